@@ -102,18 +102,6 @@ int lastIndexOf(const std::string& s, const Needle& needle, int start) {
     return toPosition(s.rfind(needle, from));
 }
 
-template <typename Delimiter>
-std::string join(const Vector<std::string>& v, const Delimiter& delimiter) {
-    std::string result;
-    for (int i = 0; i < v.size(); ++i) {
-        if (i > 0) {
-            result += delimiter;
-        }
-        result += v[i];
-    }
-    return result;
-}
-
 bool isUrlUnreserved(char c) {
     return veltramlib::ascii::isAlnum(c) || c == '*' || c == '-' || c == '.' || c == '_' || c == '~';
 }
@@ -422,11 +410,18 @@ Vector<std::string> stringSplit(const std::string& str, const std::string& delim
 }
 
 std::string stringJoin(const Vector<std::string>& v, char delimiter) {
-    return join(v, delimiter);
+    return stringJoin(v, std::string(1, delimiter));
 }
 
 std::string stringJoin(const Vector<std::string>& v, const std::string& delimiter) {
-    return join(v, delimiter);
+    std::string result;
+    for (int i = 0; i < v.size(); ++i) {
+        if (i > 0) {
+            result += delimiter;
+        }
+        result += v[i];
+    }
+    return result;
 }
 
 std::string stringReplace(const std::string& str, char old, char replacement, int limit) {
