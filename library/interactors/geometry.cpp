@@ -1,6 +1,6 @@
 #include "geometry.h"
 
-#include "asciichars.h"
+#include "stringlib.h"
 
 #include <cmath>
 #include <cstdint>
@@ -46,24 +46,8 @@ int hashOfPair(double first, double second) {
     return static_cast<int>(combine(hashOfDouble(first), hashOfDouble(second)));
 }
 
-std::string lowerTrimmed(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && veltramlib::ascii::isSpace(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && veltramlib::ascii::isSpace(text[end - 1])) {
-        --end;
-    }
-    std::string result = text.substr(begin, end - begin);
-    for (char& c : result) {
-        c = veltramlib::ascii::toLower(c);
-    }
-    return result;
-}
-
 bool containsAny(const std::string& text, const char* first, const char* second) {
-    return text.find(first) != std::string::npos || text.find(second) != std::string::npos;
+    return stringContains(text, first) || stringContains(text, second);
 }
 
 // A fresh stream on the classic locale, so the text never depends on the process's global locale.
@@ -269,7 +253,7 @@ std::string toString(VerticalAlignment alignment) {
 }
 
 HorizontalAlignment toHorizontalAlignment(const std::string& text) {
-    std::string keyword = lowerTrimmed(text);
+    std::string keyword = toLowerCase(trim(text));
     if (containsAny(keyword, "left", "west")) {
         return ALIGN_LEFT;
     }
@@ -283,7 +267,7 @@ HorizontalAlignment toHorizontalAlignment(const std::string& text) {
 }
 
 VerticalAlignment toVerticalAlignment(const std::string& text) {
-    std::string keyword = lowerTrimmed(text);
+    std::string keyword = toLowerCase(trim(text));
     if (containsAny(keyword, "top", "north")) {
         return ALIGN_TOP;
     }
