@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 namespace {
@@ -91,7 +90,10 @@ TEST(RandomNumbers, RangesAndBoundaries) {
             ASSERT_GE((color >> shift) & 0xFF, 100);
             ASSERT_LE((color >> shift) & 0xFF, 110);
         }
-        ASSERT_TRUE(std::regex_match(randomColorString(), std::regex("#[0-9A-F]{6}")));
+        std::string text = randomColorString();
+        ASSERT_EQ(text.size(), 7u);
+        ASSERT_EQ(text[0], '#');
+        ASSERT_EQ(text.find_first_not_of("0123456789ABCDEF", 1), std::string::npos) << text;
     }
     EXPECT_EQ(randomColor(255, 255), 0xFFFFFF);
     EXPECT_EQ(randomColorString(0, 0), "#000000");
