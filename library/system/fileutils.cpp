@@ -182,6 +182,17 @@ std::string promptForOpenableFile(FileStream& stream, const std::string& prompt,
     }
 }
 
+// The stream is opened only on a name the dialog gives.
+template <typename FileStream>
+std::string openStreamFromDialog(FileStream& stream, const std::string& title, const std::string& mode,
+                                 const std::string& path) {
+    std::string filename = platform::file_openFileDialog(title, mode, path);
+    if (!filename.empty()) {
+        openFile(stream, filename);
+    }
+    return filename;
+}
+
 }  // namespace
 
 std::string getHead(const std::string& filename) {
@@ -465,11 +476,7 @@ std::string openFileDialog(std::ifstream& stream, const std::string& title) {
 }
 
 std::string openFileDialog(std::ifstream& stream, const std::string& title, const std::string& path) {
-    std::string filename = platform::file_openFileDialog(title, "load", path);
-    if (!filename.empty()) {
-        openFile(stream, filename);
-    }
-    return filename;
+    return openStreamFromDialog(stream, title, "load", path);
 }
 
 std::string openFileDialog(std::ofstream& stream) {
@@ -481,11 +488,7 @@ std::string openFileDialog(std::ofstream& stream, const std::string& title) {
 }
 
 std::string openFileDialog(std::ofstream& stream, const std::string& title, const std::string& path) {
-    std::string filename = platform::file_openFileDialog(title, "save", path);
-    if (!filename.empty()) {
-        openFile(stream, filename);
-    }
-    return filename;
+    return openStreamFromDialog(stream, title, "save", path);
 }
 
 std::string openFileDialog(const std::string& title, const std::string& path) {
