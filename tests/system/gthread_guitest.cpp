@@ -144,14 +144,16 @@ TEST(GThreadNew, AsyncThreadsAndResults) {
     EXPECT_FALSE(std.isRunning());
 }
 
-TEST(GThreadNew, DestroyingARunningToolkitThreadObjectIsSafe) {
+TEST(GThreadNew, DestroyingARunningToolkitThreadObjectWaitsForIt) {
     std::atomic<bool> finished{false};
     GThread* thread = GThread::runInNewThreadAsync([&]() {
+        // The thread's own code uses its object while the owner destroys it.
         GThread::getCurrentThread()->sleep(30);
+        GThread::getCurrentThread()->yield();
         finished = true;
     });
     delete thread;
-    EXPECT_TRUE(guitest::waitUntil([&]() { return finished.load(); }));
+    EXPECT_TRUE(finished);
 }
 
 TEST(GThreadStd, JoinWithTimeLimitPriorityAndStop) {
