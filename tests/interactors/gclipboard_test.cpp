@@ -39,7 +39,7 @@ std::string messageOf(bool (*test)(QKeyEvent*)) {
 // Insert.
 TEST(GClipboardKeys, TellCopyCutAndPasteByKeyAndModifiers) {
     const KeyCase cases[] = {
-        // key            modifiers              copy   cut    paste
+        // key, modifiers, then copy, cut, paste
         {Qt::Key_C, kCtrl, true, false, false},
         {Qt::Key_C, kMeta, true, false, false},
         {Qt::Key_C, kCtrl | kShift, true, false, false},  // other modifiers do not matter
