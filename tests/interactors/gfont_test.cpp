@@ -5,13 +5,13 @@
 #include <QGuiApplication>
 
 #include <climits>
-#include <memory>
 #include <string>
 
 namespace {
 
 // Fonts need the toolkit's application object; the test process makes one of its own on the offscreen
-// platform unless one exists already.
+// platform unless one exists already. It is kept to the end of the process: destroying it leaves the
+// offscreen platform's screen objects behind, which the leak checker would count against the test.
 class GFontTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -24,13 +24,8 @@ protected:
         static int argc = 1;
         static char name[] = "gfont_test";
         static char* argv[] = {name, nullptr};
-        app().reset(new QGuiApplication(argc, argv));
-    }
-    static void TearDownTestSuite() { app().reset(); }
-
-    static std::unique_ptr<QGuiApplication>& app() {
-        static std::unique_ptr<QGuiApplication> instance;
-        return instance;
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
     }
 };
 
