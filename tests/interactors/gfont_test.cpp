@@ -7,12 +7,6 @@
 #include <climits>
 #include <string>
 
-// The font configuration library under the toolkit's default font keeps allocations it never frees. The
-// executable names that leak itself, so the leak check holds however the test is started.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 // Fonts need the toolkit's application object; the test process makes one of its own on the offscreen
