@@ -1,0 +1,307 @@
+#include "diff.h"
+
+#include "diffscanners.h"
+#include "difflinehelpers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace diff {
+
+namespace {
+
+// The message is spelled here too: a static initialiser of another file may compare before this file's
+// copy of NO_DIFFS_MESSAGE is constructed.
+constexpr char kNoDiffs[] = "No differences found";
+
+// The codes of the edit script.
+enum Edit : std::uint8_t { kDeleted = 1, kAdded = 2, kEqual = 4, kEnd = 8 };
+
+// One side of a comparison.
+struct Side {
+    std::vector<std::string> given;   // the lines as passed in; the report quotes these
+    std::string working;              // the text as the normalisations change it
+    std::vector<std::string> lines;   // the working text's lines
+    std::vector<std::size_t> origin;  // with SORT_LINES: the place each working line held before sorting
+};
+
+Side prepare(std::string text, int flags) {
+    Side side;
+    side.given = lines::explode(text);
+    side.working = std::move(text);
+    bool rewritten = false;
+    // The order matters: with numbers masked first, a decimal part is already "###" when decimals are masked.
+    const std::pair<int, std::string (*)(const std::string&)> replacements[] = {
+        {MASK_NUMBERS, scanners::maskDigitRuns},
+        {KEEP_ONLY_NUMBERS, scanners::blankNonDigitRuns},
+        {DROP_PUNCTUATION, scanners::dropPunctuationRuns},
+        {MASK_DECIMALS, scanners::maskDecimalFractions},
+        {FOLD_CASE, lines::toLower},
+    };
+    for (const auto& [flag, replace] : replacements) {
+        if (flags & flag) {
+            side.working = replace(side.working);
+            rewritten = true;
+        }
+    }
+    side.lines = rewritten ? lines::explode(side.working) : side.given;
+
+    if (flags & SORT_CHARACTERS) {
+        // Bytes compare as signed values, so those of multi-byte characters sort before all of ASCII,
+        // whatever the signedness of char on the platform.
+        for (std::string& line : side.lines) {
+            std::sort(line.begin(), line.end(), [](char a, char b) {
+                return static_cast<signed char>(a) < static_cast<signed char>(b);
+            });
+        }
+        side.working = lines::implode(side.lines, "\n");
+    }
+    if (flags & SORT_LINES) {
+        // Sorted by unsigned bytes (std::string's order); a stable sort keeps equal lines in their first
+        // order, so each keeps the place of the given line it quotes.
+        side.origin.resize(side.lines.size());
+        std::iota(side.origin.begin(), side.origin.end(), std::size_t{0});
+        std::stable_sort(side.origin.begin(), side.origin.end(),
+                         [&](std::size_t a, std::size_t b) { return side.lines[a] < side.lines[b]; });
+        std::vector<std::string> sorted;
+        sorted.reserve(side.lines.size());
+        for (std::size_t from : side.origin) {
+            sorted.push_back(std::move(side.lines[from]));
+        }
+        side.lines = std::move(sorted);
+        side.working = lines::implode(side.lines, "\n");
+    }
+    if (flags & STRIP_SPACES) {
+        for (std::string& line : side.lines) {
+            line = lines::stripWhitespace(line);
+        }
+    }
+    return side;
+}
+
+// The given line quoted for working line pos. Splitting a rewritten text can give more lines than the given
+// text has (a text of carriage returns alone has no lines, but its blanked form has one); such a line has no
+// given counterpart and is quoted as it was compared.
+const std::string& quoted(const Side& side, std::size_t pos) {
+    const std::size_t from = side.origin.empty() ? pos : side.origin[pos];
+    return from < side.given.size() ? side.given[from] : side.lines[pos];
+}
+
+// The working lines as numbers: equal lines share a number, and for each number the ordered positions at
+// which it occurs. The empty line has number 0 and no positions, so it is never a resynchronisation point.
+class LineIndex {
+public:
+    LineIndex(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+        _expectedIds = number(expected);
+        _actualIds = number(actual);
+        _expectedPositions.resize(_nextId);
+        _actualPositions.resize(_nextId);
+        record(_expectedIds, _expectedPositions);
+        record(_actualIds, _actualPositions);
+    }
+
+    const std::vector<int>& expectedIds() const { return _expectedIds; }
+    const std::vector<int>& actualIds() const { return _actualIds; }
+
+    // The smallest position at or after `from` at which the line numbered id occurs, or npos.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t expectedAtOrAfter(int id, std::size_t from) const {
+        return atOrAfter(_expectedPositions[id], from);
+    }
+    std::size_t actualAtOrAfter(int id, std::size_t from) const {
+        return atOrAfter(_actualPositions[id], from);
+    }
+
+private:
+    std::vector<int> number(const std::vector<std::string>& lines) {
+        std::vector<int> ids;
+        ids.reserve(lines.size());
+        for (const std::string& line : lines) {
+            if (line.empty()) {
+                ids.push_back(0);
+                continue;
+            }
+            const auto found = _ids.try_emplace(line, _nextId);
+            if (found.second) {
+                ++_nextId;
+            }
+            ids.push_back(found.first->second);
+        }
+        return ids;
+    }
+
+    static void record(const std::vector<int>& ids, std::vector<std::vector<std::size_t>>& positions) {
+        for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+            if (ids[pos] != 0) {
+                positions[ids[pos]].push_back(pos);  // ascending, as positions are visited in order
+            }
+        }
+    }
+
+    static std::size_t atOrAfter(const std::vector<std::size_t>& positions, std::size_t from) {
+        const auto found = std::lower_bound(positions.begin(), positions.end(), from);
+        return found == positions.end() ? npos : *found;
+    }
+
+    std::unordered_map<std::string_view, int> _ids;  // views into the working lines, which outlive the index
+    int _nextId = 1;
+    std::vector<int> _expectedIds;
+    std::vector<int> _actualIds;
+    std::vector<std::vector<std::size_t>> _expectedPositions;
+    std::vector<std::vector<std::size_t>> _actualPositions;
+};
+
+// Greedy matching: equal current lines pair off; otherwise the nearest point at which an actual line recurs
+// in the expected text, or the reverse, where nearest means the smallest sum of the two positions.
+std::vector<std::uint8_t> editScript(const LineIndex& index, int flags) {
+    const std::vector<int>& expected = index.expectedIds();
+    const std::vector<int>& actual = index.actualIds();
+    const std::size_t nE = expected.size();
+    const std::size_t nS = actual.size();
+    std::vector<std::uint8_t> script;
+    script.reserve(nE + nS + 1);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < nE && j < nS) {
+        if (expected[i] == actual[j]) {
+            script.push_back(kEqual);
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t bestI = nE;
+        std::size_t bestJ = nS;
+        // Candidates must be strictly cheaper, and the actual line's is tried first, so ties keep the
+        // earlier point. Each point found has its lines equal, and since lines i and j differ it lies past
+        // i or past j, so the loop always advances.
+        for (std::size_t k = 0;; ++k) {
+            const std::size_t ei = i + k;
+            const std::size_t sj = j + k;
+            if (sj < nS) {
+                const std::size_t g = index.expectedAtOrAfter(actual[sj], ei);
+                if (g != LineIndex::npos && g + sj < bestI + bestJ) {
+                    bestI = g;
+                    bestJ = sj;
+                }
+            }
+            if (ei < nE) {
+                const std::size_t h = index.actualAtOrAfter(expected[ei], sj);
+                if (h != LineIndex::npos && ei + h < bestI + bestJ) {
+                    bestI = ei;
+                    bestJ = h;
+                }
+            }
+            if ((ei + 1) + (sj + 1) >= bestI + bestJ) {
+                break;
+            }
+        }
+        script.insert(script.end(), bestI - i, kDeleted);
+        script.insert(script.end(), bestJ - j, kAdded);
+        i = bestI;
+        j = bestJ;
+    }
+    script.insert(script.end(), nE - i, kDeleted);
+    if (flags & REPORT_TRAILING_EXTRA_LINES) {
+        script.insert(script.end(), nS - j, kAdded);
+    }
+    script.push_back(kEnd);
+    return script;
+}
+
+std::string range(std::size_t start, std::size_t end) {
+    return end == start + 1 ? std::to_string(end) : std::to_string(start + 1) + "-" + std::to_string(end);
+}
+
+// Appends the header and quoted lines of the block that covers expected lines e0..e-1 and actual lines
+// s0..s-1; state bit 1 means some expected line was deleted, bit 2 some actual line added.
+void writeBlock(std::vector<std::string>& report, const Side& expected, const Side& actual, int state,
+                std::size_t e0, std::size_t e, std::size_t s0, std::size_t s, int flags) {
+    const bool single = e == e0 + 1;
+    // The line feed leaves an empty line before every block once the report is joined; the first one's is
+    // trimmed away.
+    const std::string lead = single ? "\nLine " : "\nLines ";
+    const std::string expectedRange = range(e0, e);
+    const std::string actualRange = range(s0, s);
+    if (state == (kDeleted | kAdded)) {
+        if (expectedRange == actualRange) {
+            report.push_back(lead + expectedRange + (single ? " does" : " do") + " not match");
+        } else {
+            report.push_back(lead + expectedRange + " changed to student line " + actualRange);
+        }
+    } else if (state == kDeleted) {
+        report.push_back(lead + expectedRange + " deleted near student line " + std::to_string(s));
+    }
+    for (std::size_t pos = e0; pos < e; ++pos) {
+        report.push_back("EXPECTED < " + quoted(expected, pos));
+    }
+    if (state == kAdded) {
+        if ((flags & SKIP_LEADING_EXTRA_LINES) && e == 0) {
+            return;
+        }
+        report.push_back(lead + std::to_string(e) + " added at student line " + actualRange);
+    }
+    for (std::size_t pos = s0; pos < s; ++pos) {
+        report.push_back("STUDENT  > " + quoted(actual, pos));
+    }
+}
+
+std::string writeReport(const std::vector<std::uint8_t>& script, const Side& expected, const Side& actual,
+                        int flags) {
+    std::vector<std::string> report;
+    std::size_t e = 0;
+    std::size_t s = 0;
+    std::size_t e0 = 0;
+    std::size_t s0 = 0;
+    int state = 0;
+    for (std::uint8_t code : script) {
+        if (code == kAdded) {
+            state |= kAdded;
+            ++s;
+        } else if (code == kDeleted) {
+            state |= kDeleted;
+            ++e;
+        } else {
+            if (state != 0) {
+                writeBlock(report, expected, actual, state, e0, e, s0, s, flags);
+            }
+            ++e;
+            ++s;
+            state = 0;
+            e0 = e;
+            s0 = s;
+        }
+    }
+    if (report.empty()) {
+        return kNoDiffs;
+    }
+    return lines::trim(lines::implode(report, "\n"));
+}
+
+}  // namespace
+
+std::string diff(std::string expected, std::string actual, int flags) {
+    const Side expectedSide = prepare(std::move(expected), flags);
+    const Side actualSide = prepare(std::move(actual), flags);
+    // Compared before any white space is stripped from the lines: texts that differ only there go on to the
+    // line comparison, which then finds no differing block.
+    if (lines::trimR(expectedSide.working) == lines::trimR(actualSide.working)) {
+        return kNoDiffs;
+    }
+    const LineIndex index(expectedSide.lines, actualSide.lines);
+    return writeReport(editScript(index, flags), expectedSide, actualSide, flags);
+}
+
+bool diffPass(const std::string& expected, const std::string& actual, int flags) {
+    return isDiffMatch(diff(expected, actual, flags));
+}
+
+bool isDiffMatch(const std::string& diffs) {
+    return lines::trim(diffs) == kNoDiffs;
+}
+
+}  // namespace diff
