@@ -97,6 +97,7 @@ const std::string& quoted(const Side& side, std::size_t pos) {
 class LineIndex {
 public:
     LineIndex(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+        _ids.reserve(expected.size() + actual.size());
         _expectedIds = number(expected);
         _actualIds = number(actual);
         _expectedPositions.resize(_nextId);
