@@ -47,7 +47,8 @@ void checkInRange(T value, T min, T max, const std::string& caller, const std::s
 
 template <typename T>
 void checkInRange2D(T x, T y, T minX, T minY, T maxX, T maxY, const std::string& caller,
-                    const std::string& xValueName, const std::string& yValueName, const std::string& details) {
+                    const std::string& xValueName, const std::string& yValueName,
+                    const std::string& details) {
     const std::string text = details.empty() ? rangeDetails2D(x, y, minX, minY, maxX, maxY) : details;
     checkInRange(x, minX, maxX, caller, xValueName, text);
     checkInRange(y, minY, maxY, caller, yValueName, text);
@@ -105,8 +106,9 @@ void inRange2D(double x, double y, double maxX, double maxY, const std::string& 
     checkInRange2D(x, y, 0.0, 0.0, maxX, maxY, caller, xValueName, yValueName, details);
 }
 
-void inRange2D(double x, double y, double minX, double minY, double maxX, double maxY, const std::string& caller,
-               const std::string& xValueName, const std::string& yValueName, const std::string& details) {
+void inRange2D(double x, double y, double minX, double minY, double maxX, double maxY,
+               const std::string& caller, const std::string& xValueName, const std::string& yValueName,
+               const std::string& details) {
     checkInRange2D(x, y, minX, minY, maxX, maxY, caller, xValueName, yValueName, details);
 }
 
@@ -117,11 +119,13 @@ void nonEmpty(const std::string& str, const std::string& caller, const std::stri
     }
 }
 
-void nonNegative(int value, const std::string& caller, const std::string& valueName, const std::string& details) {
+void nonNegative(int value, const std::string& caller, const std::string& valueName,
+                 const std::string& details) {
     checkNonNegative(value, caller, valueName, details);
 }
 
-void nonNegative(long value, const std::string& caller, const std::string& valueName, const std::string& details) {
+void nonNegative(long value, const std::string& caller, const std::string& valueName,
+                 const std::string& details) {
     checkNonNegative(value, caller, valueName, details);
 }
 
@@ -145,15 +149,18 @@ void nonNegative2D(double x, double y, const std::string& caller, const std::str
 void nonNull(const void* ptr, const std::string& caller, const std::string& valueName,
              const std::string& details) {
     if (ptr == nullptr) {
-        _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME), orDefault(details, " must be non-null"));
+        _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME),
+                      orDefault(details, " must be non-null"));
     }
 }
 
-void positive(int value, const std::string& caller, const std::string& valueName, const std::string& details) {
+void positive(int value, const std::string& caller, const std::string& valueName,
+              const std::string& details) {
     checkPositive(value, caller, valueName, details);
 }
 
-void positive(double value, const std::string& caller, const std::string& valueName, const std::string& details) {
+void positive(double value, const std::string& caller, const std::string& valueName,
+              const std::string& details) {
     checkPositive(value, caller, valueName, details);
 }
 

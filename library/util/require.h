@@ -13,8 +13,9 @@ void inRange(int value, int min, int max, const std::string& caller = "", const 
 void inRange(double value, double min, double max, const std::string& caller = "",
              const std::string& valueName = "", const std::string& details = "");
 
-void inRange2D(int x, int y, int maxX, int maxY, const std::string& caller = "", const std::string& xValueName = "",
-               const std::string& yValueName = "", const std::string& details = "");
+void inRange2D(int x, int y, int maxX, int maxY, const std::string& caller = "",
+               const std::string& xValueName = "", const std::string& yValueName = "",
+               const std::string& details = "");
 void inRange2D(int x, int y, int minX, int minY, int maxX, int maxY, const std::string& caller = "",
                const std::string& xValueName = "", const std::string& yValueName = "",
                const std::string& details = "");

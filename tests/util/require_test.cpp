@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -63,13 +65,15 @@ TEST(Require, ComposesEveryCheckMessage) {
          "GInteractor::setSize: width must be non-negative but was -1.000000"},
         {"nonNegative2D y", [] { require::nonNegative2D(1, -2, "C::op", "x", "y"); },
          "C::op: y must be non-negative but was -2"},
-        {"positive int", [] { require::positive(0, "C::op", "size"); }, "C::op: size must be positive but was 0"},
+        {"positive int", [] { require::positive(0, "C::op", "size"); },
+         "C::op: size must be positive but was 0"},
         {"positive negative zero", [] { require::positive(-0.0, "C::op"); },
          "C::op: value must be positive but was -0.000000"},
         {"custom details replace own", [] { require::nonNull(nullptr, "C::op", "widget", " is gone"); },
          "C::op: widget is gone"},
         {"empty caller", [] { require::positive(-1, "", "n"); }, "n must be positive but was -1"},
-        {"require leaves the value name out", [] { require::require(false, "C::op", "max (1) is less than min"); },
+        {"require leaves the value name out",
+         [] { require::require(false, "C::op", "max (1) is less than min"); },
          "C::op: max (1) is less than min"},
         {"require without details", [] { require::require(false, "C::op"); }, "C::op"},
         {"2D x first", [] { require::inRange2D(12, 30, 9, 9, "G::set", "row", "col"); },
@@ -101,14 +105,39 @@ TEST(Require, PassingChecksDoNothingAndNaNFails) {
     EXPECT_THROW(require::inRange(0.5, nan, 1.0), ErrorException);
 }
 
+namespace {
+
+// Switches LC_ALL to a locale with a decimal comma, compiling one into a private folder when the machine
+// has only the locale sources; false when neither works.
+bool useDecimalCommaLocale() {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {
+        return true;
+    }
+    char folder[] = "/tmp/veltram-locale-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        return false;
+    }
+    const std::string command =
+        std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        return false;
+    }
+    setenv("LOCPATH", folder, 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
+}  // namespace
+
 TEST(Require, NumbersIgnoreTheProcessLocale) {
-    // A locale with a decimal comma, when the machine has one; the message must not change.
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale installed";
+    if (!useDecimalCommaLocale()) {
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
     }
+    char probe[32];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     const std::string message = messageOf([] { require::inRange(1.5, 0.0, 1.0, "C::op"); });
     std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_STREQ(probe, "0,5");  // the locale really is in force
     EXPECT_EQ(message, "C::op: value must be between 0.000000 and 1.000000 inclusive but was 1.500000");
 }
