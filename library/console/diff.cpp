@@ -1,7 +1,9 @@
 #include "diff.h"
 
 #include "diffscanners.h"
-#include "difflinehelpers.h"
+#include "stringlib.h"
+#include "stringutils.h"
+#include "vector.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,15 +26,15 @@ enum Edit : std::uint8_t { kDeleted = 1, kAdded = 2, kEqual = 4, kEnd = 8 };
 
 // One side of a comparison.
 struct Side {
-    std::vector<std::string> given;   // the lines as passed in; the report quotes these
-    std::string working;              // the text as the normalisations change it
-    std::vector<std::string> lines;   // the working text's lines
-    std::vector<std::size_t> origin;  // with SORT_LINES: the place each working line held before sorting
+    Vector<std::string> given;  // the lines as passed in; the report quotes these
+    std::string working;        // the text as the normalisations change it
+    Vector<std::string> lines;  // the working text's lines
+    std::vector<int> origin;    // with SORT_LINES: the place each working line held before sorting
 };
 
 Side prepare(std::string text, int flags) {
     Side side;
-    side.given = lines::explode(text);
+    side.given = stringutils::explodeLines(text);
     side.working = std::move(text);
     bool rewritten = false;
     // The order matters: with numbers masked first, a decimal part is already "###" when decimals are masked.
@@ -41,7 +43,7 @@ Side prepare(std::string text, int flags) {
         {KEEP_ONLY_NUMBERS, scanners::blankNonDigitRuns},
         {DROP_PUNCTUATION, scanners::dropPunctuationRuns},
         {MASK_DECIMALS, scanners::maskDecimalFractions},
-        {FOLD_CASE, lines::toLower},
+        {FOLD_CASE, stringutils::toLowerCase},
     };
     for (const auto& [flag, replace] : replacements) {
         if (flags & flag) {
@@ -49,7 +51,7 @@ Side prepare(std::string text, int flags) {
             rewritten = true;
         }
     }
-    side.lines = rewritten ? lines::explode(side.working) : side.given;
+    side.lines = rewritten ? stringutils::explodeLines(side.working) : side.given;
 
     if (flags & SORT_CHARACTERS) {
         // Bytes compare as signed values, so those of multi-byte characters sort before all of ASCII,
@@ -59,26 +61,25 @@ Side prepare(std::string text, int flags) {
                 return static_cast<signed char>(a) < static_cast<signed char>(b);
             });
         }
-        side.working = lines::implode(side.lines, "\n");
+        side.working = stringutils::implode(side.lines, "\n");
     }
     if (flags & SORT_LINES) {
         // Sorted by unsigned bytes (std::string's order); a stable sort keeps equal lines in their first
         // order, so each keeps the place of the given line it quotes.
-        side.origin.resize(side.lines.size());
-        std::iota(side.origin.begin(), side.origin.end(), std::size_t{0});
+        side.origin.resize(static_cast<std::size_t>(side.lines.size()));
+        std::iota(side.origin.begin(), side.origin.end(), 0);
         std::stable_sort(side.origin.begin(), side.origin.end(),
-                         [&](std::size_t a, std::size_t b) { return side.lines[a] < side.lines[b]; });
-        std::vector<std::string> sorted;
-        sorted.reserve(side.lines.size());
-        for (std::size_t from : side.origin) {
-            sorted.push_back(std::move(side.lines[from]));
+                         [&](int a, int b) { return side.lines.get(a) < side.lines.get(b); });
+        Vector<std::string> sorted;
+        for (int from : side.origin) {
+            sorted.add(side.lines.get(from));
         }
-        side.lines = std::move(sorted);
-        side.working = lines::implode(side.lines, "\n");
+        side.lines = sorted;
+        side.working = stringutils::implode(side.lines, "\n");
     }
     if (flags & STRIP_SPACES) {
         for (std::string& line : side.lines) {
-            line = lines::stripWhitespace(line);
+            line = stringutils::stripWhitespace(line);
         }
     }
     return side;
@@ -88,40 +89,68 @@ Side prepare(std::string text, int flags) {
 // text has (a text of carriage returns alone has no lines, but its blanked form has one); such a line has no
 // given counterpart and is quoted as it was compared.
 const std::string& quoted(const Side& side, std::size_t pos) {
-    const std::size_t from = side.origin.empty() ? pos : side.origin[pos];
-    return from < side.given.size() ? side.given[from] : side.lines[pos];
+    const int from = side.origin.empty() ? static_cast<int>(pos) : side.origin[pos];
+    return from < side.given.size() ? side.given.get(from) : side.lines.get(static_cast<int>(pos));
 }
 
-// The working lines as numbers: equal lines share a number, and for each number the ordered positions at
-// which it occurs. The empty line has number 0 and no positions, so it is never a resynchronisation point.
-class LineIndex {
+// For each line number, the ascending positions at which it occurs, all kept in one array.
+class Occurrences {
 public:
-    LineIndex(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-        _ids.reserve(expected.size() + actual.size());
-        _expectedIds = number(expected);
-        _actualIds = number(actual);
-        _expectedPositions.resize(_nextId);
-        _actualPositions.resize(_nextId);
-        record(_expectedIds, _expectedPositions);
-        record(_actualIds, _actualPositions);
-    }
-
-    const std::vector<int>& expectedIds() const { return _expectedIds; }
-    const std::vector<int>& actualIds() const { return _actualIds; }
-
-    // The smallest position at or after `from` at which the line numbered id occurs, or npos.
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    std::size_t expectedAtOrAfter(int id, std::size_t from) const {
-        return atOrAfter(_expectedPositions[id], from);
+
+    Occurrences(const std::vector<int>& ids, int idCount) : _start(static_cast<std::size_t>(idCount) + 1, 0) {
+        // Number 0, the empty line, gets no positions.
+        for (int id : ids) {
+            if (id != 0) {
+                ++_start[static_cast<std::size_t>(id) + 1];
+            }
+        }
+        for (std::size_t id = 1; id < _start.size(); ++id) {
+            _start[id] += _start[id - 1];
+        }
+        _positions.resize(_start.back());
+        std::vector<std::size_t> next(_start.begin(), _start.end() - 1);
+        for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+            if (ids[pos] != 0) {
+                _positions[next[static_cast<std::size_t>(ids[pos])]++] =
+                    pos;  // ascending, as visited in order
+            }
+        }
     }
-    std::size_t actualAtOrAfter(int id, std::size_t from) const {
-        return atOrAfter(_actualPositions[id], from);
+
+    // The smallest position at or after `from` at which line number id occurs, or npos.
+    std::size_t atOrAfter(int id, std::size_t from) const {
+        const auto first =
+            _positions.begin() + static_cast<std::ptrdiff_t>(_start[static_cast<std::size_t>(id)]);
+        const auto last =
+            _positions.begin() + static_cast<std::ptrdiff_t>(_start[static_cast<std::size_t>(id) + 1]);
+        const auto found = std::lower_bound(first, last, from);
+        return found == last ? npos : *found;
     }
 
 private:
-    std::vector<int> number(const std::vector<std::string>& lines) {
+    std::vector<std::size_t> _start;  // the positions of id lie at [_start[id], _start[id + 1])
+    std::vector<std::size_t> _positions;
+};
+
+// The working lines of both texts as numbers, equal lines sharing one, with where each number occurs. The
+// empty line has number 0 and is never looked up, so it is never a resynchronisation point.
+class LineIndex {
+public:
+    LineIndex(const Vector<std::string>& expected, const Vector<std::string>& actual)
+        : _ids(static_cast<std::size_t>(expected.size() + actual.size())),
+          expectedIds(number(expected)),
+          actualIds(number(actual)),
+          inExpected(expectedIds, _nextId),
+          inActual(actualIds, _nextId) {}
+
+private:
+    std::unordered_map<std::string_view, int> _ids;  // views into the working lines, which outlive the index
+    int _nextId = 1;
+
+    std::vector<int> number(const Vector<std::string>& lines) {
         std::vector<int> ids;
-        ids.reserve(lines.size());
+        ids.reserve(static_cast<std::size_t>(lines.size()));
         for (const std::string& line : lines) {
             if (line.empty()) {
                 ids.push_back(0);
@@ -136,32 +165,18 @@ private:
         return ids;
     }
 
-    static void record(const std::vector<int>& ids, std::vector<std::vector<std::size_t>>& positions) {
-        for (std::size_t pos = 0; pos < ids.size(); ++pos) {
-            if (ids[pos] != 0) {
-                positions[ids[pos]].push_back(pos);  // ascending, as positions are visited in order
-            }
-        }
-    }
-
-    static std::size_t atOrAfter(const std::vector<std::size_t>& positions, std::size_t from) {
-        const auto found = std::lower_bound(positions.begin(), positions.end(), from);
-        return found == positions.end() ? npos : *found;
-    }
-
-    std::unordered_map<std::string_view, int> _ids;  // views into the working lines, which outlive the index
-    int _nextId = 1;
-    std::vector<int> _expectedIds;
-    std::vector<int> _actualIds;
-    std::vector<std::vector<std::size_t>> _expectedPositions;
-    std::vector<std::vector<std::size_t>> _actualPositions;
+public:
+    const std::vector<int> expectedIds;
+    const std::vector<int> actualIds;
+    const Occurrences inExpected;
+    const Occurrences inActual;
 };
 
 // Greedy matching: equal current lines pair off; otherwise the nearest point at which an actual line recurs
 // in the expected text, or the reverse, where nearest means the smallest sum of the two positions.
 std::vector<std::uint8_t> editScript(const LineIndex& index, int flags) {
-    const std::vector<int>& expected = index.expectedIds();
-    const std::vector<int>& actual = index.actualIds();
+    const std::vector<int>& expected = index.expectedIds;
+    const std::vector<int>& actual = index.actualIds;
     const std::size_t nE = expected.size();
     const std::size_t nS = actual.size();
     std::vector<std::uint8_t> script;
@@ -184,15 +199,15 @@ std::vector<std::uint8_t> editScript(const LineIndex& index, int flags) {
             const std::size_t ei = i + k;
             const std::size_t sj = j + k;
             if (sj < nS) {
-                const std::size_t g = index.expectedAtOrAfter(actual[sj], ei);
-                if (g != LineIndex::npos && g + sj < bestI + bestJ) {
+                const std::size_t g = index.inExpected.atOrAfter(actual[sj], ei);
+                if (g != Occurrences::npos && g + sj < bestI + bestJ) {
                     bestI = g;
                     bestJ = sj;
                 }
             }
             if (ei < nE) {
-                const std::size_t h = index.actualAtOrAfter(expected[ei], sj);
-                if (h != LineIndex::npos && ei + h < bestI + bestJ) {
+                const std::size_t h = index.inActual.atOrAfter(expected[ei], sj);
+                if (h != Occurrences::npos && ei + h < bestI + bestJ) {
                     bestI = ei;
                     bestJ = h;
                 }
@@ -220,7 +235,7 @@ std::string range(std::size_t start, std::size_t end) {
 
 // Appends the header and quoted lines of the block that covers expected lines e0..e-1 and actual lines
 // s0..s-1; state bit 1 means some expected line was deleted, bit 2 some actual line added.
-void writeBlock(std::vector<std::string>& report, const Side& expected, const Side& actual, int state,
+void writeBlock(Vector<std::string>& report, const Side& expected, const Side& actual, int state,
                 std::size_t e0, std::size_t e, std::size_t s0, std::size_t s, int flags) {
     const bool single = e == e0 + 1;
     // The line feed leaves an empty line before every block once the report is joined; the first one's is
@@ -230,30 +245,30 @@ void writeBlock(std::vector<std::string>& report, const Side& expected, const Si
     const std::string actualRange = range(s0, s);
     if (state == (kDeleted | kAdded)) {
         if (expectedRange == actualRange) {
-            report.push_back(lead + expectedRange + (single ? " does" : " do") + " not match");
+            report.add(lead + expectedRange + (single ? " does" : " do") + " not match");
         } else {
-            report.push_back(lead + expectedRange + " changed to student line " + actualRange);
+            report.add(lead + expectedRange + " changed to student line " + actualRange);
         }
     } else if (state == kDeleted) {
-        report.push_back(lead + expectedRange + " deleted near student line " + std::to_string(s));
+        report.add(lead + expectedRange + " deleted near student line " + std::to_string(s));
     }
     for (std::size_t pos = e0; pos < e; ++pos) {
-        report.push_back("EXPECTED < " + quoted(expected, pos));
+        report.add("EXPECTED < " + quoted(expected, pos));
     }
     if (state == kAdded) {
         if ((flags & SKIP_LEADING_EXTRA_LINES) && e == 0) {
             return;
         }
-        report.push_back(lead + std::to_string(e) + " added at student line " + actualRange);
+        report.add(lead + std::to_string(e) + " added at student line " + actualRange);
     }
     for (std::size_t pos = s0; pos < s; ++pos) {
-        report.push_back("STUDENT  > " + quoted(actual, pos));
+        report.add("STUDENT  > " + quoted(actual, pos));
     }
 }
 
 std::string writeReport(const std::vector<std::uint8_t>& script, const Side& expected, const Side& actual,
                         int flags) {
-    std::vector<std::string> report;
+    Vector<std::string> report;
     std::size_t e = 0;
     std::size_t s = 0;
     std::size_t e0 = 0;
@@ -277,10 +292,10 @@ std::string writeReport(const std::vector<std::uint8_t>& script, const Side& exp
             s0 = s;
         }
     }
-    if (report.empty()) {
+    if (report.isEmpty()) {
         return kNoDiffs;
     }
-    return lines::trim(lines::implode(report, "\n"));
+    return trim(stringutils::implode(report, "\n"));
 }
 
 }  // namespace
@@ -290,7 +305,7 @@ std::string diff(std::string expected, std::string actual, int flags) {
     const Side actualSide = prepare(std::move(actual), flags);
     // Compared before any white space is stripped from the lines: texts that differ only there go on to the
     // line comparison, which then finds no differing block.
-    if (lines::trimR(expectedSide.working) == lines::trimR(actualSide.working)) {
+    if (stringutils::trimR(expectedSide.working) == stringutils::trimR(actualSide.working)) {
         return kNoDiffs;
     }
     const LineIndex index(expectedSide.lines, actualSide.lines);
@@ -302,7 +317,7 @@ bool diffPass(const std::string& expected, const std::string& actual, int flags)
 }
 
 bool isDiffMatch(const std::string& diffs) {
-    return lines::trim(diffs) == kNoDiffs;
+    return trim(diffs) == kNoDiffs;
 }
 
 }  // namespace diff
