@@ -112,8 +112,8 @@ public:
         std::vector<std::size_t> next(_start.begin(), _start.end() - 1);
         for (std::size_t pos = 0; pos < ids.size(); ++pos) {
             if (ids[pos] != 0) {
-                _positions[next[static_cast<std::size_t>(ids[pos])]++] =
-                    pos;  // ascending, as visited in order
+                // Positions are visited in order, so each number's come out ascending.
+                _positions[next[static_cast<std::size_t>(ids[pos])]++] = pos;
             }
         }
     }
@@ -134,43 +134,35 @@ private:
 };
 
 // The working lines of both texts as numbers, equal lines sharing one, with where each number occurs. The
-// empty line has number 0 and is never looked up, so it is never a resynchronisation point.
-class LineIndex {
-public:
-    LineIndex(const Vector<std::string>& expected, const Vector<std::string>& actual)
-        : _ids(static_cast<std::size_t>(expected.size() + actual.size())),
-          expectedIds(number(expected)),
-          actualIds(number(actual)),
-          inExpected(expectedIds, _nextId),
-          inActual(actualIds, _nextId) {}
+// empty line has number 0, which has no positions, so it is never a resynchronisation point.
+struct LineIndex {
+    std::vector<int> expectedIds;
+    std::vector<int> actualIds;
+    Occurrences inExpected;
+    Occurrences inActual;
+};
 
-private:
-    std::unordered_map<std::string_view, int> _ids;  // views into the working lines, which outlive the index
-    int _nextId = 1;
-
-    std::vector<int> number(const Vector<std::string>& lines) {
+LineIndex indexLines(const Vector<std::string>& expected, const Vector<std::string>& actual) {
+    // Views into the working lines, which outlive this function.
+    std::unordered_map<std::string_view, int> numbers(
+        static_cast<std::size_t>(expected.size() + actual.size()));
+    const auto number = [&numbers](const Vector<std::string>& lines) {
         std::vector<int> ids;
         ids.reserve(static_cast<std::size_t>(lines.size()));
         for (const std::string& line : lines) {
-            if (line.empty()) {
-                ids.push_back(0);
-                continue;
-            }
-            const auto found = _ids.try_emplace(line, _nextId);
-            if (found.second) {
-                ++_nextId;
-            }
-            ids.push_back(found.first->second);
+            ids.push_back(
+                line.empty() ? 0
+                             : numbers.try_emplace(line, static_cast<int>(numbers.size()) + 1).first->second);
         }
         return ids;
-    }
-
-public:
-    const std::vector<int> expectedIds;
-    const std::vector<int> actualIds;
-    const Occurrences inExpected;
-    const Occurrences inActual;
-};
+    };
+    std::vector<int> expectedIds = number(expected);
+    std::vector<int> actualIds = number(actual);
+    const int count = static_cast<int>(numbers.size()) + 1;
+    Occurrences inExpected(expectedIds, count);
+    Occurrences inActual(actualIds, count);
+    return {std::move(expectedIds), std::move(actualIds), std::move(inExpected), std::move(inActual)};
+}
 
 // Greedy matching: equal current lines pair off; otherwise the nearest point at which an actual line recurs
 // in the expected text, or the reverse, where nearest means the smallest sum of the two positions.
@@ -308,7 +300,7 @@ std::string diff(std::string expected, std::string actual, int flags) {
     if (stringutils::trimR(expectedSide.working) == stringutils::trimR(actualSide.working)) {
         return kNoDiffs;
     }
-    const LineIndex index(expectedSide.lines, actualSide.lines);
+    const LineIndex index = indexLines(expectedSide.lines, actualSide.lines);
     return writeReport(editScript(index, flags), expectedSide, actualSide, flags);
 }
 
