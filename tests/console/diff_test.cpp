@@ -212,3 +212,29 @@ TEST(Diff, FinishesOnAMegabyteLineAndOnAHundredThousandLines) {
     EXPECT_EQ(report.substr(0, report.find('\n')), "Line 501 does not match");
     EXPECT_EQ(diff::diff(expected, "", 0).substr(0, 36), "Lines 1-100000 changed to student li");
 }
+
+TEST(Diff, AnyTextsAndFlagsGiveAReport) {
+    // Short lines from a small alphabet repeat often, so resynchronisation, empty lines and every
+    // normalisation meet; a text is always a match for itself.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> flagBits(0, 0x7ff);
+    const auto text = [&random] {
+        static const char* const pieces[] = {"a", "b", "", "A b", "1.5", "x!", "\r", " ", "\n", "\n", "\n"};
+        std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+        std::string t;
+        for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n) {
+            t += pieces[pick(random)];
+        }
+        return t;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const std::string expected = text();
+        const std::string actual = text();
+        const int flags = flagBits(random);
+        SCOPED_TRACE(testing::Message()
+                     << "\"" << expected << "\" \"" << actual << "\" 0x" << std::hex << flags);
+        EXPECT_TRUE(diff::diffPass(expected, expected, flags));
+        const std::string report = diff::diff(expected, actual, flags);
+        EXPECT_TRUE(report == diff::NO_DIFFS_MESSAGE || report.compare(0, 4, "Line") == 0) << report;
+    }
+}
