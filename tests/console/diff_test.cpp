@@ -1,10 +1,10 @@
 #include "diff.h"
 #include "diffscanners.h"
+#include "regexhelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <string>
 
 namespace {
@@ -182,7 +182,7 @@ TEST(DiffScanners, GiveTheSameTextsAsTheirPatterns) {
         const std::string text = randomText(random);
         for (const Scanner& s : scanners) {
             SCOPED_TRACE(testing::Message() << s.pattern << " on \"" << text << "\"");
-            EXPECT_EQ(s.scan(text), std::regex_replace(text, std::regex(s.pattern), s.replacement));
+            EXPECT_EQ(s.scan(text), regexReplace(text, s.pattern, s.replacement, -1));
         }
     }
 }
