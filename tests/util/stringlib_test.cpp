@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "decimalcommalocale.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -22,22 +24,6 @@ std::string messageOf(const std::function<void()>& call) {
     }
     return "<no error>";
 }
-
-// Sets the C library's locale for the lifetime of the object, the way the toolkit does at start-up.
-class ScopedCLocale {
-public:
-    explicit ScopedCLocale(const char* name) {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        _saved = old ? old : "C";
-        _active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedCLocale() { std::setlocale(LC_ALL, _saved.c_str()); }
-    bool active() const { return _active; }
-
-private:
-    std::string _saved;
-    bool _active = false;
-};
 
 }  // namespace
 
@@ -210,7 +196,7 @@ TEST(NumberToString, RealsUseSixSignificantDigitsAndUpperCase) {
 }
 
 TEST(NumberToString, NumbersIgnoreTheProcessLocale) {
-    ScopedCLocale german("de_DE.UTF-8");
+    DecimalCommaLocale german;
     if (!german.active()) {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
