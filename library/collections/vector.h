@@ -51,15 +51,15 @@ public:
     bool isEmpty() const { return _elements.empty(); }
 
     const T& get(int index) const {
-        checkIndex(index, 0, size() - 1, "get");
+        checkElementIndex(index, "get");
         return _elements[static_cast<std::size_t>(index)];
     }
     T& operator[](int index) {
-        checkIndex(index, 0, size() - 1, "operator []");
+        checkElementIndex(index, "operator []");
         return _elements[static_cast<std::size_t>(index)];
     }
     const T& operator[](int index) const {
-        checkIndex(index, 0, size() - 1, "operator []");
+        checkElementIndex(index, "operator []");
         return _elements[static_cast<std::size_t>(index)];
     }
 
@@ -118,6 +118,13 @@ public:
     }
 
 private:
+    // checkIndex with the range 0 to size - 1, in one unsigned comparison: a negative index turns into
+    // a value above any size, so the hot accessors pay a single test.
+    void checkElementIndex(int index, const char* operation) const {
+        if (static_cast<unsigned int>(index) >= _elements.size()) {
+            veltramlib::collections::raiseVectorIndexError(index, 0, size() - 1, isEmpty(), operation);
+        }
+    }
     void checkWideIndex(long long index, int min, int max, const char* operation) const {
         if (index < min || index > max) {
             veltramlib::collections::raiseVectorIndexError(index, min, max, isEmpty(), operation);

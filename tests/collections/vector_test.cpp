@@ -40,6 +40,8 @@ TEST(Vector, IndexMessagesNameOperationAndRange) {
         {[&] { three.insert(4, 9); }, "Vector::insert: index of 4 is outside of valid range [0..3]"},
         {[&] { empty.insert(1, 9); }, "Vector::insert: index of 1 is outside of valid range  (empty vector)"},
         {[&] { three.remove(-1); }, "Vector::remove: index of -1 is outside of valid range [0..2]"},
+        {[&] { three[-1]; }, "Vector::operator []: index of -1 is outside of valid range [0..2]"},
+        {[&] { three.get(INT_MIN); }, "Vector::get: index of -2147483648 is outside of valid range [0..2]"},
         {[&] { seven.subList(0, 10); }, "Vector::subList: index of 10 is outside of valid range [0..7]"},
         {[&] { five.subList(2, -1); }, "Vector::subList: length cannot be negative"},
         {[&] { five.subList(1, -2); }, "Vector::subList: index of -1 is outside of valid range [0..5]"},
