@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
+#include "decimalcommalocale.h"
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -105,39 +104,14 @@ TEST(Require, PassingChecksDoNothingAndNaNFails) {
     EXPECT_THROW(require::inRange(0.5, nan, 1.0), ErrorException);
 }
 
-namespace {
-
-// Switches LC_ALL to a locale with a decimal comma, compiling one into a private folder when the machine
-// has only the locale sources; false when neither works.
-bool useDecimalCommaLocale() {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {
-        return true;
-    }
-    char folder[] = "/tmp/veltram-locale-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        return false;
-    }
-    const std::string command =
-        std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        return false;
-    }
-    setenv("LOCPATH", folder, 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
-}  // namespace
-
 TEST(Require, NumbersIgnoreTheProcessLocale) {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!useDecimalCommaLocale()) {
-        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    std::string message;
+    {
+        DecimalCommaLocale decimalComma;
+        if (!decimalComma.active()) {
+            GTEST_SKIP() << "no locale with a decimal comma can be made here";
+        }
+        message = messageOf([] { require::inRange(1.5, 0.0, 1.0, "C::op"); });
     }
-    char probe[32];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    const std::string message = messageOf([] { require::inRange(1.5, 0.0, 1.0, "C::op"); });
-    std::setlocale(LC_ALL, saved.c_str());
-    ASSERT_STREQ(probe, "0,5");  // the locale really is in force
     EXPECT_EQ(message, "C::op: value must be between 0.000000 and 1.000000 inclusive but was 1.500000");
 }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "decimalcommalocale.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,22 +24,6 @@ std::string messageOf(const std::function<void()>& call) {
     }
     return "<no error>";
 }
-
-// Sets the C library's locale for the lifetime of the object, the way the toolkit does at start-up.
-class ScopedCLocale {
-public:
-    explicit ScopedCLocale(const char* name) {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        _saved = old ? old : "C";
-        _active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedCLocale() { std::setlocale(LC_ALL, _saved.c_str()); }
-    bool active() const { return _active; }
-
-private:
-    std::string _saved;
-    bool _active = false;
-};
 
 }  // namespace
 
@@ -209,7 +196,7 @@ TEST(NumberToString, RealsUseSixSignificantDigitsAndUpperCase) {
 }
 
 TEST(NumberToString, NumbersIgnoreTheProcessLocale) {
-    ScopedCLocale german("de_DE.UTF-8");
+    DecimalCommaLocale german;
     if (!german.active()) {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
@@ -321,6 +308,49 @@ TEST(StringTrim, RemovesAsciiWhiteSpaceOnly) {
         trimEndInPlace(s);
         EXPECT_EQ(s, c.end);
     }
+}
+
+TEST(StringSplit, KeepsInnerEmptyPiecesAndDropsTheTrailingOne) {
+    struct Case {
+        std::string text, delimiter;
+        int limit;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"a,b,,c,", ",", -1, {"a", "b", "", "c"}},
+        {"a,b,,c,", ",", 1, {"a", "b,,c,"}},
+        {"a,b,,c,", ",", 2, {"a", "b", ",c,"}},
+        {"a,b,,c,", ",", 0, {"a,b,,c,"}},
+        {"a,b", ",", 9, {"a", "b"}},
+        {"a,", ",", 1, {"a"}},
+        {",a", ",", -1, {"", "a"}},
+        {",,", ",", -1, {"", ""}},
+        {"a  b ", " ", -1, {"a", "", "b"}},
+        {"a--b----c", "--", -1, {"a", "b", "", "c"}},
+        {"abc", "abcd", -1, {"abc"}},
+        {"", ",", -1, {}},
+        {"", ",", 0, {}},
+        {"a,b", "", -1, {"a,b"}},  // an empty delimiter would be found at the same place for ever
+        {"", "", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\" at \"" + c.delimiter + "\" limit " + std::to_string(c.limit));
+        const Vector<std::string> pieces = stringSplit(c.text, c.delimiter, c.limit);
+        EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.want);
+        if (c.delimiter.size() == 1) {
+            const Vector<std::string> byChar = stringSplit(c.text, c.delimiter[0], c.limit);
+            EXPECT_EQ(std::vector<std::string>(byChar.begin(), byChar.end()), c.want);
+        }
+    }
+}
+
+TEST(StringJoin, PutsTheDelimiterBetweenEachTwo) {
+    EXPECT_EQ(stringJoin(Vector<std::string>{"a", "b", "c"}, ", "), "a, b, c");
+    EXPECT_EQ(stringJoin(Vector<std::string>{"a", "", "c"}, '|'), "a||c");
+    EXPECT_EQ(stringJoin(Vector<std::string>{"only"}, ", "), "only");
+    EXPECT_EQ(stringJoin(Vector<std::string>{}, ", "), "");
+    const std::string text = ",x,,y";
+    EXPECT_EQ(stringJoin(stringSplit(text, ','), ','), text);
 }
 
 TEST(StringReplace, ReplacesFromTheLeftNeverSearchingInsertedText) {
