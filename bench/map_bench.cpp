@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map.h"
@@ -43,6 +44,35 @@ const std::vector<std::string>& words() {
     return text;
 }
 
+// The same work through either interface: the standard containers' names on one side, the library's on
+// the other.
+void addWord(std::set<std::string>& set, const std::string& word) {
+    set.insert(word);
+}
+void addWord(Set<std::string>& set, const std::string& word) {
+    set.add(word);
+}
+bool holds(const std::set<std::string>& set, const std::string& word) {
+    return set.count(word) != 0;
+}
+bool holds(const Set<std::string>& set, const std::string& word) {
+    return set.contains(word);
+}
+int countOf(const std::map<std::string, int>& counts, const std::string& word) {
+    auto found = counts.find(word);
+    return found == counts.end() ? 0 : found->second;
+}
+int countOf(const Map<std::string, int>& counts, const std::string& word) {
+    return counts.get(word);
+}
+// A standard map visits its entries, a library map its keys.
+const std::string& keyOf(const std::pair<const std::string, int>& entry) {
+    return entry.first;
+}
+const std::string& keyOf(const std::string& key) {
+    return key;
+}
+
 template <typename M>
 M countedMap() {
     M counts;
@@ -52,140 +82,88 @@ M countedMap() {
     return counts;
 }
 
-template <typename S, typename Insert>
-S filledSet(Insert insert) {
+template <typename S>
+S filledSet() {
     S set;
     for (const std::string& word : words()) {
-        insert(set, word);
+        addWord(set, word);
     }
     return set;
 }
 
-void StdMapInsert(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(countedMap<std::map<std::string, int>>().size());
+template <typename C>
+std::size_t keyBytes(const C& collection) {
+    std::size_t total = 0;
+    for (const auto& element : collection) {
+        total += keyOf(element).size();
     }
+    return total;
 }
-BENCHMARK(StdMapInsert)->Unit(benchmark::kMillisecond);
 
+template <typename M>
 void MapInsert(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(countedMap<Map<std::string, int>>().size());
+        benchmark::DoNotOptimize(countedMap<M>().size());
     }
 }
-BENCHMARK(MapInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(MapInsert, std::map<std::string, int>)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(MapInsert, Map<std::string, int>)->Unit(benchmark::kMillisecond);
 
-void StdMapLookUp(benchmark::State& state) {
-    const auto counts = countedMap<std::map<std::string, int>>();
-    for (auto _ : state) {
-        long total = 0;
-        for (const std::string& word : words()) {
-            auto found = counts.find(word);
-            total += found == counts.end() ? 0 : found->second;
-        }
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(StdMapLookUp)->Unit(benchmark::kMillisecond);
-
+template <typename M>
 void MapLookUp(benchmark::State& state) {
-    const auto counts = countedMap<Map<std::string, int>>();
+    const M counts = countedMap<M>();
     for (auto _ : state) {
         long total = 0;
         for (const std::string& word : words()) {
-            total += counts.get(word);
+            total += countOf(counts, word);
         }
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(MapLookUp)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(MapLookUp, std::map<std::string, int>)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(MapLookUp, Map<std::string, int>)->Unit(benchmark::kMillisecond);
 
-void StdMapIterate(benchmark::State& state) {
-    const auto counts = countedMap<std::map<std::string, int>>();
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (const auto& entry : counts) {
-            total += entry.first.size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(StdMapIterate)->Unit(benchmark::kMicrosecond);
-
+template <typename M>
 void MapIterate(benchmark::State& state) {
-    const auto counts = countedMap<Map<std::string, int>>();
+    const M counts = countedMap<M>();
     for (auto _ : state) {
-        std::size_t total = 0;
-        for (const std::string& key : counts) {
-            total += key.size();
-        }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(keyBytes(counts));
     }
 }
-BENCHMARK(MapIterate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(MapIterate, std::map<std::string, int>)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(MapIterate, Map<std::string, int>)->Unit(benchmark::kMicrosecond);
 
-void StdSetInsert(benchmark::State& state) {
-    for (auto _ : state) {
-        auto set = filledSet<std::set<std::string>>([](auto& s, const std::string& w) { s.insert(w); });
-        benchmark::DoNotOptimize(set.size());
-    }
-}
-BENCHMARK(StdSetInsert)->Unit(benchmark::kMillisecond);
-
+template <typename S>
 void SetInsert(benchmark::State& state) {
     for (auto _ : state) {
-        auto set = filledSet<Set<std::string>>([](auto& s, const std::string& w) { s.add(w); });
-        benchmark::DoNotOptimize(set.size());
+        benchmark::DoNotOptimize(filledSet<S>().size());
     }
 }
-BENCHMARK(SetInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SetInsert, std::set<std::string>)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SetInsert, Set<std::string>)->Unit(benchmark::kMillisecond);
 
-void StdSetLookUp(benchmark::State& state) {
-    const auto set = filledSet<std::set<std::string>>([](auto& s, const std::string& w) { s.insert(w); });
-    for (auto _ : state) {
-        long found = 0;
-        for (const std::string& word : words()) {
-            found += set.count(word);
-        }
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(StdSetLookUp)->Unit(benchmark::kMillisecond);
-
+template <typename S>
 void SetLookUp(benchmark::State& state) {
-    const auto set = filledSet<Set<std::string>>([](auto& s, const std::string& w) { s.add(w); });
+    const S set = filledSet<S>();
     for (auto _ : state) {
         long found = 0;
         for (const std::string& word : words()) {
-            found += set.contains(word);
+            found += holds(set, word);
         }
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(SetLookUp)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SetLookUp, std::set<std::string>)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SetLookUp, Set<std::string>)->Unit(benchmark::kMillisecond);
 
-void StdSetIterate(benchmark::State& state) {
-    const auto set = filledSet<std::set<std::string>>([](auto& s, const std::string& w) { s.insert(w); });
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (const std::string& word : set) {
-            total += word.size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(StdSetIterate)->Unit(benchmark::kMicrosecond);
-
+template <typename S>
 void SetIterate(benchmark::State& state) {
-    const auto set = filledSet<Set<std::string>>([](auto& s, const std::string& w) { s.add(w); });
+    const S set = filledSet<S>();
     for (auto _ : state) {
-        std::size_t total = 0;
-        for (const std::string& word : set) {
-            total += word.size();
-        }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(keyBytes(set));
     }
 }
-BENCHMARK(SetIterate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(SetIterate, std::set<std::string>)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(SetIterate, Set<std::string>)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

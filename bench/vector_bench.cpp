@@ -13,62 +13,44 @@ namespace {
 
 constexpr int kCount = 1 << 20;
 
+// The same work through either interface.
+void append(std::vector<int>& v, int value) {
+    v.push_back(value);
+}
+void append(Vector<int>& v, int value) {
+    v.add(value);
+}
+int elementAt(const std::vector<int>& v, int index) {
+    return v[static_cast<std::size_t>(index)];
+}
+int elementAt(const Vector<int>& v, int index) {
+    return v.get(index);
+}
+
 template <typename V>
 V filled() {
     V v;
     for (int i = 0; i < kCount; i++) {
-        v.push_back(i);
+        append(v, i);
     }
     return v;
 }
 
-Vector<int> filledVector() {
-    Vector<int> v;
-    for (int i = 0; i < kCount; i++) {
-        v.add(i);
-    }
-    return v;
-}
-
-void StdVectorAdd(benchmark::State& state) {
+template <typename V>
+void Add(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<int> v;
-        for (int i = 0; i < kCount; i++) {
-            v.push_back(i);
-        }
-        benchmark::DoNotOptimize(v.data());
+        benchmark::DoNotOptimize(filled<V>().size());
     }
 }
-BENCHMARK(StdVectorAdd);
-
-void VectorAdd(benchmark::State& state) {
-    for (auto _ : state) {
-        Vector<int> v;
-        for (int i = 0; i < kCount; i++) {
-            v.add(i);
-        }
-        benchmark::DoNotOptimize(&v[0]);
-    }
-}
-BENCHMARK(VectorAdd);
+BENCHMARK_TEMPLATE(Add, std::vector<int>);
+BENCHMARK_TEMPLATE(Add, Vector<int>);
 
 // Each cell read and written through the index operator in order: v[i] = v[i] + v[i - 1]. The unchecked
 // loop keeps v[i - 1] in a register; a checked access may leave the loop, which stops the compiler from
-// doing so, and from vectorising the plain sum below.
-void StdVectorIndexed(benchmark::State& state) {
-    std::vector<int> v = filled<std::vector<int>>();
-    for (auto _ : state) {
-        for (int i = 1; i < kCount; i++) {
-            v[static_cast<std::size_t>(i)] =
-                v[static_cast<std::size_t>(i)] + v[static_cast<std::size_t>(i - 1)];
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(StdVectorIndexed);
-
-void VectorIndexed(benchmark::State& state) {
-    Vector<int> v = filledVector();
+// doing so, and from vectorising the plain sum of Get.
+template <typename V>
+void Indexed(benchmark::State& state) {
+    V v = filled<V>();
     for (auto _ : state) {
         for (int i = 1; i < kCount; i++) {
             v[i] = v[i] + v[i - 1];
@@ -76,7 +58,8 @@ void VectorIndexed(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(VectorIndexed);
+BENCHMARK_TEMPLATE(Indexed, std::vector<int>);
+BENCHMARK_TEMPLATE(Indexed, Vector<int>);
 
 // Indexes computed from data, as in a table look-up: v[j] = v[j] + 1 for a fixed shuffled order of j.
 const std::vector<int>& shuffledIndexes() {
@@ -88,20 +71,9 @@ const std::vector<int>& shuffledIndexes() {
     return order;
 }
 
-void StdVectorComputedIndex(benchmark::State& state) {
-    std::vector<int> v = filled<std::vector<int>>();
-    const std::vector<int>& order = shuffledIndexes();
-    for (auto _ : state) {
-        for (int j : order) {
-            v[static_cast<std::size_t>(j)] = v[static_cast<std::size_t>(j)] + 1;
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(StdVectorComputedIndex);
-
-void VectorComputedIndex(benchmark::State& state) {
-    Vector<int> v = filledVector();
+template <typename V>
+void ComputedIndex(benchmark::State& state) {
+    V v = filled<V>();
     const std::vector<int>& order = shuffledIndexes();
     for (auto _ : state) {
         for (int j : order) {
@@ -110,34 +82,26 @@ void VectorComputedIndex(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(VectorComputedIndex);
+BENCHMARK_TEMPLATE(ComputedIndex, std::vector<int>);
+BENCHMARK_TEMPLATE(ComputedIndex, Vector<int>);
 
-void StdVectorGet(benchmark::State& state) {
-    const std::vector<int> v = filled<std::vector<int>>();
+template <typename V>
+void Get(benchmark::State& state) {
+    const V v = filled<V>();
     for (auto _ : state) {
         long sum = 0;
         for (int i = 0; i < kCount; i++) {
-            sum += v[static_cast<std::size_t>(i)];
+            sum += elementAt(v, i);
         }
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(StdVectorGet);
+BENCHMARK_TEMPLATE(Get, std::vector<int>);
+BENCHMARK_TEMPLATE(Get, Vector<int>);
 
-void VectorGet(benchmark::State& state) {
-    const Vector<int> v = filledVector();
-    for (auto _ : state) {
-        long sum = 0;
-        for (int i = 0; i < kCount; i++) {
-            sum += v.get(i);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(VectorGet);
-
-void StdVectorRangeFor(benchmark::State& state) {
-    const std::vector<int> v = filled<std::vector<int>>();
+template <typename V>
+void RangeFor(benchmark::State& state) {
+    const V v = filled<V>();
     for (auto _ : state) {
         long sum = 0;
         for (int x : v) {
@@ -146,18 +110,7 @@ void StdVectorRangeFor(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(StdVectorRangeFor);
-
-void VectorRangeFor(benchmark::State& state) {
-    const Vector<int> v = filledVector();
-    for (auto _ : state) {
-        long sum = 0;
-        for (int x : v) {
-            sum += x;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(VectorRangeFor);
+BENCHMARK_TEMPLATE(RangeFor, std::vector<int>);
+BENCHMARK_TEMPLATE(RangeFor, Vector<int>);
 
 }  // namespace

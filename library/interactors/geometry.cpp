@@ -1,10 +1,9 @@
 #include "geometry.h"
 
+#include "hashcode.h"
 #include "stringlib.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -21,30 +20,6 @@ bool nearlyEqual(double a, double b) {
 using veltramlib::nearlyEqual;
 
 namespace {
-
-// Byte hash of a double's memory and the record combination rule of the library's hash codes; the sums wrap
-// modulo 2^32, so they are done unsigned.
-constexpr std::uint32_t kHashSeed = 5381;
-constexpr std::uint32_t kHashMultiplier = 33;
-constexpr std::uint32_t kHashMask = 0x7fffffff;
-
-std::uint32_t hashOfDouble(double value) {
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    std::uint32_t hash = kHashSeed;
-    for (unsigned char byte : bytes) {
-        hash = hash * kHashMultiplier + static_cast<std::uint32_t>(static_cast<signed char>(byte));
-    }
-    return hash & kHashMask;
-}
-
-std::uint32_t combine(std::uint32_t first, std::uint32_t rest) {
-    return (first + kHashMultiplier * (kHashSeed + rest)) & kHashMask;
-}
-
-int hashOfPair(double first, double second) {
-    return static_cast<int>(combine(hashOfDouble(first), hashOfDouble(second)));
-}
 
 bool containsAny(const std::string& text, const char* first, const char* second) {
     return stringContains(text, first) || stringContains(text, second);
@@ -217,17 +192,15 @@ GPoint operator*(const GPoint& point, double factor) {
 }
 
 int hashCode(const GDimension& size) {
-    return hashOfPair(size.getWidth(), size.getHeight());
+    return combinedHashCode(size.getWidth(), size.getHeight());
 }
 
 int hashCode(const GPoint& point) {
-    return hashOfPair(point.getX(), point.getY());
+    return combinedHashCode(point.getX(), point.getY());
 }
 
 int hashCode(const GRectangle& rect) {
-    std::uint32_t inner = combine(hashOfDouble(rect.getWidth()), hashOfDouble(rect.getHeight()));
-    std::uint32_t middle = combine(hashOfDouble(rect.getY()), inner);
-    return static_cast<int>(combine(hashOfDouble(rect.getX()), middle));
+    return combinedHashCode(rect.getX(), rect.getY(), rect.getWidth(), rect.getHeight());
 }
 
 std::string toString(HorizontalAlignment alignment) {

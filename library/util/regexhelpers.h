@@ -2,11 +2,11 @@
 // Plain string calls over the standard regular expressions (ECMAScript grammar, case-sensitive), each
 // compiling its pattern afresh. A malformed pattern raises the standard library's std::regex_error.
 //
-// The standard engine matches by recursion, one level per repetition, so a single match over a long run
-// (for example "[0-9]+" over one run of digits) can overflow the stack, which no handler can catch. On an
-// 8 MB stack a single match of up to 50,000 characters is safe in an optimised build (measured on
-// x86-64 with libstdc++ 12; the limit was about 94,000), and texts of any length made of shorter matches
-// are fine. Keep single matches below that, or run the call on a thread with a larger stack.
+// The standard engine matches by recursion, one level per repeated character, so a single long match (for
+// example "[0-9]+" over one run of digits) overflows the stack, which no handler can catch. On an 8 MB stack
+// an optimised build (x86-64, libstdc++ 12) handles single matches of up to about 25,000 characters and
+// crashes from about 26,400; with AddressSanitizer the limit falls to about 5,900. Texts of any length made
+// of shorter matches are fine. Keep single matches below that, or call on a thread with a larger stack.
 
 #include <string>
 

@@ -26,6 +26,7 @@ protected:
         std::cerr.rdbuf(_savedErr);
         std::cin.clear();
         std::cin.tie(&std::cout);
+        std::cerr.tie(&std::cout);
     }
 
     void feed(const std::string& text) {
@@ -257,7 +258,10 @@ TEST_F(ConsoleInput, ARepromptNeverOvertakesThePromptBeforeIt) {
     FlushedLog errLog(log);
     std::cout.rdbuf(&outLog);
     std::cerr.rdbuf(&errLog);
-    std::cin.tie(nullptr);  // so only the explicit flush can keep the order
+    // Untie both streams (each is tied to standard output by default), so only the explicit flush can keep
+    // the order, as with a console buffer that the program's streams are not tied to.
+    std::cin.tie(nullptr);
+    std::cerr.tie(nullptr);
     feed("x\n3\n");
     EXPECT_EQ(getInteger("n", "bad"), 3);
     std::cout.flush();

@@ -27,9 +27,9 @@ TEST(DegreeMath, VectorAngleInScreenCoordinates) {
     struct Case {
         double x, y, angle;
     };
-    const Case cases[] = {{0, 0, 0},     {1, 0, 0},        {0, -1, 90},   {0, 1, -90},
+    const Case cases[] = {{0, 0, 0},     {1, 0, 0},       {0, -1, 90},   {0, 1, -90},
                           {-1, 0, -180}, {-1, -0.0, 180}, {1, -1, 45},   {-1, 1, -135},
-                          {-1, -1, 135}, {-0.0, -0.0, 0},  {1e-300, 0, 0}};
+                          {-1, -1, 135}, {-0.0, -0.0, 0}, {1e-300, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(GPoint(c.x, c.y).toString());
         EXPECT_DOUBLE_EQ(vectorAngle(c.x, c.y), c.angle);

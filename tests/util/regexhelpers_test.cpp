@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -96,4 +98,52 @@ TEST(RegexErrors, MalformedPatternRaisesTheStandardErrorAndKeepsOutputs) {
     std::string text = "kept";
     EXPECT_THROW(regexMatchCountWithLines("a", "(", text), std::regex_error);
     EXPECT_EQ(text, "kept");
+}
+
+namespace {
+
+// Runs `call` on a thread with an 8 MB stack, the default main-thread stack on Linux.
+template <typename Call>
+void onEightMegabyteStack(Call call) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 8u << 20), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      (*static_cast<Call*>(argument))();
+                      return nullptr;
+                  },
+                  &call),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// The longest single match known to be safe on an 8 MB stack (see regexhelpers.h): the engine recurses once
+// per character, and the sanitizers' larger frames cut the depth by about four.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLongestSafeMatch = 5000;
+#else
+constexpr int kLongestSafeMatch = 25000;
+#endif
+
+}  // namespace
+
+TEST(RegexStack, LongestRecordedSingleMatchAndLongTextsOfShortMatches) {
+    std::string run = "x" + std::string(kLongestSafeMatch, '7') + "y";
+    std::string shortMatches;
+    for (int i = 0; i < 200000; i++) {
+        shortMatches += "12 ";
+    }
+    onEightMegabyteStack([&] {
+        EXPECT_EQ(regexReplace(run, "[0-9]+", "###", -1), "x###y");
+        EXPECT_EQ(regexMatchCount(run, "[0-9]+"), 1);
+        EXPECT_TRUE(regexMatch(run, "x7+y"));
+        std::string lines;
+        EXPECT_EQ(regexMatchCountWithLines(run, "[0-9]+", lines), 1);
+        EXPECT_EQ(regexMatchCount(shortMatches, "[0-9]+"), 200000);
+        EXPECT_EQ(regexReplace(shortMatches, "[0-9]+", "#", -1).size(), 400000u);
+    });
 }
