@@ -35,9 +35,6 @@ private:
 [[noreturn]] void raiseIteratorError(const char* message);
 [[noreturn]] void raiseModificationError(const std::string& operation);
 
-// The operation text the iterators pass: their message is the two modification lines alone.
-inline const std::string noOperation;
-
 // Raises the modification error when the collection's count differs from the one the iterator recorded.
 template <typename Iterator>
 void checkVersion(const VersionTracker& tracker, const Iterator& iterator, const std::string& operation) {
@@ -202,7 +199,8 @@ private:
             raiseIteratorError(message);
         }
     }
-    void checkCount() const { checkVersion(*_tracker, *this, noOperation); }
+    // No operation text: the iterators' message is the two modification lines alone.
+    void checkCount() const { checkVersion(*_tracker, *this, std::string()); }
 
     // Moves n places forward (or back), refusing any target outside [begin, end]. The distances are
     // compared rather than the positions, so no position outside the range is ever computed.
