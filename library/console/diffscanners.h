@@ -20,7 +20,7 @@ std::string dropPunctuationRuns(const std::string& text);
 // Every point followed by one or more digits, "\.[0-9]+", becomes ".#".
 std::string maskDecimalFractions(const std::string& text);
 
-// True for the 28 characters that dropPunctuationRuns removes.
+// True for the 27 characters that dropPunctuationRuns removes.
 bool isDroppedPunctuation(char c);
 
 }  // namespace scanners
