@@ -102,6 +102,18 @@ int lastIndexOf(const std::string& s, const Needle& needle, int start) {
     return toPosition(s.rfind(needle, from));
 }
 
+template <typename Delimiter>
+std::string join(const Vector<std::string>& v, const Delimiter& delimiter) {
+    std::string result;
+    for (int i = 0; i < v.size(); ++i) {
+        if (i > 0) {
+            result += delimiter;
+        }
+        result += v[i];
+    }
+    return result;
+}
+
 bool isUrlUnreserved(char c) {
     return veltramlib::ascii::isAlnum(c) || c == '*' || c == '-' || c == '.' || c == '_' || c == '~';
 }
@@ -379,6 +391,43 @@ void trimEndInPlace(std::string& str) {
 }
 
 // ---- Split, join and replace ----
+
+Vector<std::string> stringSplit(const std::string& str, char delimiter, int limit) {
+    return stringSplit(str, std::string(1, delimiter), limit);
+}
+
+Vector<std::string> stringSplit(const std::string& str, const std::string& delimiter, int limit) {
+    // Scans by index instead of erasing each piece from the front of a copy, so a long line with many
+    // delimiters costs linear time; the pieces are the same.
+    Vector<std::string> pieces;
+    std::size_t pos = 0;
+    if (limit != 0 && !delimiter.empty()) {
+        int count = 0;
+        for (;;) {
+            const std::size_t found = str.find(delimiter, pos);
+            if (found == std::string::npos) {
+                break;
+            }
+            pieces.add(str.substr(pos, found - pos));
+            pos = found + delimiter.size();
+            if (limit > 0 && ++count == limit) {
+                break;
+            }
+        }
+    }
+    if (pos < str.size()) {
+        pieces.add(str.substr(pos));
+    }
+    return pieces;
+}
+
+std::string stringJoin(const Vector<std::string>& v, char delimiter) {
+    return join(v, delimiter);
+}
+
+std::string stringJoin(const Vector<std::string>& v, const std::string& delimiter) {
+    return join(v, delimiter);
+}
 
 std::string stringReplace(const std::string& str, char old, char replacement, int limit) {
     std::string result = str;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "vector.h"
+
 // Conversions to text.
 std::string boolToString(bool b);
 std::string boolToString(int b);  // true when non-zero
@@ -77,6 +79,14 @@ void trimStartInPlace(std::string& str);
 void trimEndInPlace(std::string& str);
 
 // Split, join and replace.
+// Each delimiter ends a piece, kept even when empty; the rest after the last delimiter is a piece only when
+// not empty, so an empty text gives no piece. A positive limit n gives at most n + 1 pieces, the last one
+// holding the rest unsplit; a limit of 0 gives the whole text as one piece; a negative limit, no limit.
+// An empty delimiter splits nothing.
+Vector<std::string> stringSplit(const std::string& str, char delimiter, int limit = -1);
+Vector<std::string> stringSplit(const std::string& str, const std::string& delimiter, int limit = -1);
+std::string stringJoin(const Vector<std::string>& v, char delimiter);
+std::string stringJoin(const Vector<std::string>& v, const std::string& delimiter);
 // Replaces occurrences from the left, at most limit of them when the limit is positive, never searching
 // text that a replacement inserted. An empty old text replaces nothing. The in-place forms return the count.
 std::string stringReplace(const std::string& str, char old, char replacement, int limit = -1);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -321,6 +322,49 @@ TEST(StringTrim, RemovesAsciiWhiteSpaceOnly) {
         trimEndInPlace(s);
         EXPECT_EQ(s, c.end);
     }
+}
+
+TEST(StringSplit, KeepsInnerEmptyPiecesAndDropsTheTrailingOne) {
+    struct Case {
+        std::string text, delimiter;
+        int limit;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"a,b,,c,", ",", -1, {"a", "b", "", "c"}},
+        {"a,b,,c,", ",", 1, {"a", "b,,c,"}},
+        {"a,b,,c,", ",", 2, {"a", "b", ",c,"}},
+        {"a,b,,c,", ",", 0, {"a,b,,c,"}},
+        {"a,b", ",", 9, {"a", "b"}},
+        {"a,", ",", 1, {"a"}},
+        {",a", ",", -1, {"", "a"}},
+        {",,", ",", -1, {"", ""}},
+        {"a  b ", " ", -1, {"a", "", "b"}},
+        {"a--b----c", "--", -1, {"a", "b", "", "c"}},
+        {"abc", "abcd", -1, {"abc"}},
+        {"", ",", -1, {}},
+        {"", ",", 0, {}},
+        {"a,b", "", -1, {"a,b"}},  // an empty delimiter would be found at the same place for ever
+        {"", "", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\" at \"" + c.delimiter + "\" limit " + std::to_string(c.limit));
+        const Vector<std::string> pieces = stringSplit(c.text, c.delimiter, c.limit);
+        EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.want);
+        if (c.delimiter.size() == 1) {
+            const Vector<std::string> byChar = stringSplit(c.text, c.delimiter[0], c.limit);
+            EXPECT_EQ(std::vector<std::string>(byChar.begin(), byChar.end()), c.want);
+        }
+    }
+}
+
+TEST(StringJoin, PutsTheDelimiterBetweenEachTwo) {
+    EXPECT_EQ(stringJoin(Vector<std::string>{"a", "b", "c"}, ", "), "a, b, c");
+    EXPECT_EQ(stringJoin(Vector<std::string>{"a", "", "c"}, '|'), "a||c");
+    EXPECT_EQ(stringJoin(Vector<std::string>{"only"}, ", "), "only");
+    EXPECT_EQ(stringJoin(Vector<std::string>{}, ", "), "");
+    const std::string text = ",x,,y";
+    EXPECT_EQ(stringJoin(stringSplit(text, ','), ','), text);
 }
 
 TEST(StringReplace, ReplacesFromTheLeftNeverSearchingInsertedText) {
