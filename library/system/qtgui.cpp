@@ -103,10 +103,11 @@ void QtGui::startBackgroundEventLoop(std::function<int()> mainFunc, bool exitAft
 
 void QtGui::startEventLoop(bool exitAfter) {
     GThread::ensureThatThisIsTheQtGuiThread("QtGui::startEventLoop");
-    if (_app == nullptr) {
+    QVTLApplication* app = _app;
+    if (app == nullptr) {
         error("QtGui::startEventLoop: need to initialize Qt first");
     }
-    const int result = _app.load()->exec();
+    const int result = app->exec();
     if (exitAfter) {
         exitGraphics(result);
     }
@@ -122,6 +123,16 @@ void QtGui::exitGraphics(int exitCode) {
     if (_app == nullptr) {
         std::__veltramlib__exitLibrary(exitCode);
         return;
+    }
+    if (!GThread::iAmRunningOnTheQtGuiThread()) {
+        // The GUI thread ends the process itself: ended from here, it could find the application object
+        // gone while it is still starting its event loop, or be in the middle of toolkit work while the
+        // process's statics are destroyed. The closure waits for the loop if it has not started yet; this
+        // thread waits for the end.
+        GThread::runOnQtGuiThreadAsync([this, exitCode]() { exitGraphics(exitCode); });
+        while (true) {
+            GThread::getCurrentThread()->sleep(1000);
+        }
     }
     _app.load()->quit();
     _app = nullptr;
