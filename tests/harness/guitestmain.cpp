@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
+    // Death tests must start a fresh process: forking one that runs toolkit threads is unsafe.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // It would override the library's message pattern.
     unsetenv("QT_MESSAGE_PATTERN");
