@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
         return 0;
     });
-    gui->getApplication()->exec();
+    gui->startEventLoop(false);
     GThread::getStudentThread()->join();
     return 0;
 }

@@ -30,6 +30,10 @@ void GEventQueue::append(QueuedFunction item) {
 }
 
 void GEventQueue::runOnQtGuiThreadSync(std::function<void()> func) {
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        func();  // waiting here for the GUI thread would wait for ever
+        return;
+    }
     auto completion = std::make_shared<Completion>();
     append({std::move(func), completion});
 

@@ -22,7 +22,7 @@ public:
     static GEventQueue* instance();
 
     // Appends the closure, signals the GUI thread and polls until this closure has run there; an error the
-    // closure raised is raised again on the calling thread. Call it off the GUI thread only.
+    // closure raised is raised again on the calling thread. On the GUI thread itself it runs the closure.
     void runOnQtGuiThreadSync(std::function<void()> func);
     // Appends the closure and signals, without waiting.
     void runOnQtGuiThreadAsync(std::function<void()> func);

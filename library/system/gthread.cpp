@@ -181,35 +181,30 @@ GThread* GThread::runInNewThreadAsync(std::function<void()> func, const std::str
 
 namespace {
 
-[[noreturn]] void noGuiThreadError(const std::string& operation) {
-    error(operation +
-          ": Qt GUI thread has not been initialized properly. \n"
-          "Make sure that the file containing your main() function #includes at least \n"
-          "one .h header from the Veltram library.");
+// Both hand-off forms: at once on the GUI thread, else through the queue's form of the hand-off.
+void handOff(std::function<void()> func, const std::string& operation,
+             void (GEventQueue::*queueForm)(std::function<void()>)) {
+    if (!GThread::qtGuiThreadExists()) {
+        error(operation +
+              ": Qt GUI thread has not been initialized properly. \n"
+              "Make sure that the file containing your main() function #includes at least \n"
+              "one .h header from the Veltram library.");
+    }
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        func();
+    } else {
+        (GEventQueue::instance()->*queueForm)(std::move(func));
+    }
 }
 
 }  // namespace
 
 void GThread::runOnQtGuiThread(std::function<void()> func) {
-    if (_qtGuiThread == nullptr) {
-        noGuiThreadError("GThread::runOnQtGuiThread");
-    }
-    if (iAmRunningOnTheQtGuiThread()) {
-        func();
-    } else {
-        GEventQueue::instance()->runOnQtGuiThreadSync(std::move(func));
-    }
+    handOff(std::move(func), "GThread::runOnQtGuiThread", &GEventQueue::runOnQtGuiThreadSync);
 }
 
 void GThread::runOnQtGuiThreadAsync(std::function<void()> func) {
-    if (_qtGuiThread == nullptr) {
-        noGuiThreadError("GThread::runOnQtGuiThreadAsync");
-    }
-    if (iAmRunningOnTheQtGuiThread()) {
-        func();
-    } else {
-        GEventQueue::instance()->runOnQtGuiThreadAsync(std::move(func));
-    }
+    handOff(std::move(func), "GThread::runOnQtGuiThreadAsync", &GEventQueue::runOnQtGuiThreadAsync);
 }
 
 bool GThread::wait(GThread* thread, long ms) {

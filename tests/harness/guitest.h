@@ -27,6 +27,10 @@
 // - waitUntil polls a condition from the test body every millisecond, for toolkit work that happens later
 //   (timers, posted events, asynchronous hand-offs).
 // - The toolkit runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// - Death tests (EXPECT_EXIT, EXPECT_DEATH) start a fresh copy of the executable, which runs this same
+//   start-up, so the statement runs on the program thread with the toolkit up.
+// - Thread checking: build with -fsanitize=thread in a directory of its own and run with
+//   TSAN_OPTIONS=suppressions=<source>/tests/harness/tsan.supp (the toolkit's own hand-overs).
 
 #include "gthread.h"
 

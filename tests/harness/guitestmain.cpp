@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
+    // Death tests must start a fresh process: forking one that runs toolkit threads is unsafe.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // It would override the library's message pattern.
     unsetenv("QT_MESSAGE_PATTERN");
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
         GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
         return result;
     });
-    gui->getApplication()->exec();
+    gui->startEventLoop(false);
     GThread::getStudentThread()->join();
     if (ownRuntimeDir) {
         rmdir(runtimeDir);

@@ -1,4 +1,5 @@
 #include "gevent.h"
+#include "gobservable.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,11 @@ std::string textWithoutTime(const GEvent& event) {
     const size_t at = text.find(stamp);
     return at == std::string::npos ? text : text.replace(at, stamp.size(), ",time=T");
 }
+
+class NamedSource : public GObservable {
+public:
+    std::string getType() const override { return "NamedSource"; }
+};
 
 }  // namespace
 
@@ -259,6 +265,13 @@ TEST(GEventText, FormsByClass) {
 
     GEvent window(WINDOW_EVENT, WINDOW_CLOSED, "close");
     EXPECT_EQ(textWithoutTime(window), "GEvent(class=WINDOW_EVENT,type=WINDOW_CLOSED,name=close,time=T)");
+    NamedSource source;
+    window.setSource(&source);
+    window.setActionCommand("bye");
+    EXPECT_EQ(textWithoutTime(window),
+              "GEvent(class=WINDOW_EVENT,type=WINDOW_CLOSED,name=close,time=T,source=" + source.toString() +
+                  ",actionCommand=\"bye\")");
+    EXPECT_EQ(window.getInteractor(), &source);
 
     GEvent odd(static_cast<EventClass>(48), static_cast<EventType>(136), "odd");
     odd.setKeyCode('q');

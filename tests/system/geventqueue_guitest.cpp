@@ -117,10 +117,11 @@ TEST(Handoff, OnTheGuiThreadBothFormsRunAtOnce) {
         order.push_back(1);
         GThread::runOnQtGuiThread([&]() { order.push_back(2); });
         GThread::runOnQtGuiThreadAsync([&]() { order.push_back(3); });
-        order.push_back(4);
+        GEventQueue::instance()->runOnQtGuiThreadSync([&]() { order.push_back(4); });
+        order.push_back(5);
         EXPECT_THROW(GThread::runOnQtGuiThread([]() { error("direct"); }), ErrorException);
     });
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST(Handoff, EmptyFunctionQueue) {

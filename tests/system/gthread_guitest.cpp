@@ -220,3 +220,32 @@ TEST(GThreadWait, RefusesToWaitForItselfAndIgnoresNull) {
               "GThread::wait: a thread cannot wait for itself");
     EXPECT_FALSE(GThread::wait(nullptr, 10));
 }
+
+TEST(GThreadNames, OperatingSystemNamesAreCutToFifteenBytesOnACharacterBoundary) {
+    struct Case {
+        std::string given, seen;
+    };
+    const Case cases[] = {
+        {"short", "short"},
+        {"exactly 15 byte", "exactly 15 byte"},
+        {"Qt GUI Event Loop", "Qt GUI Event Lo"},
+        {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4",  // eight 2-byte letters
+         "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::string seen;
+        std::thread thread([&]() {
+            native_set_thread_name(c.given.c_str());
+            seen = osThreadName();
+        });
+        thread.join();
+        EXPECT_EQ(seen, c.seen);
+    }
+
+    std::string seen;
+    GThreadStd named([&]() { seen = osThreadName(); }, "A standard thread with a long name");
+    named.start();
+    named.join();
+    EXPECT_EQ(seen, "A standard thre");
+    EXPECT_EQ(named.name(), "A standard thread with a long name");
+}
