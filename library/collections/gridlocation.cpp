@@ -74,11 +74,11 @@ bool GridLocationRange::contains(const GridLocation& location) const {
     return _start <= location && location <= _end;
 }
 
+// Always at the start location; a range whose rectangle holds no cell begins already at its end, so a walk
+// over it visits nothing.
 GridLocationRange::iterator GridLocationRange::begin() const {
-    if (_end.row < _start.row || _end.col < _start.col) {
-        return end();
-    }
-    return iterator(this, _start, false);
+    const bool noCell = _end.row < _start.row || _end.col < _start.col;
+    return iterator(this, _start, noCell);
 }
 
 // The position one past both end coordinates, wrapped rather than overflowed at the int limit; equality

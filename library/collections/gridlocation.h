@@ -80,7 +80,7 @@ public:
     bool contains(const GridLocation& location) const;
 
     // begin() stands at the start location, end() at (end row + 1, end column + 1); when the rectangle
-    // holds no location, begin() equals end().
+    // holds no location, begin() still stands at the start but equals end().
     iterator begin() const;
     iterator end() const;
 

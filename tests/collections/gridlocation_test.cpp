@@ -89,6 +89,7 @@ TEST(GridLocationRange, LexicographicTestsAndRectangleWalk) {
         }
         EXPECT_EQ(seen, c.want);
         EXPECT_EQ(c.range.begin() == c.range.end(), c.want.empty());
+        EXPECT_EQ(*c.range.begin(), c.range.startLocation());
     }
     auto it = point.begin();
     ++it;
