@@ -471,6 +471,7 @@ void GThreadStd::start() {
     if (_stdThread != nullptr) {
         return;
     }
+    std::lock_guard<std::mutex> publishing(_startLock);
     _stdThread = new std::thread([this]() { run(); });
 }
 
@@ -481,6 +482,7 @@ void GThreadStd::yield() {
 }
 
 void GThreadStd::run() {
+    { std::lock_guard<std::mutex> published(_startLock); }
     if (!_name.empty()) {
         native_set_thread_name(_name.c_str());
     }

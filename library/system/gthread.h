@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -172,6 +173,9 @@ private:
     bool runsOnCallingThread() const;
 
     std::thread* _stdThread = nullptr;
+    // Held by start until _stdThread is stored, and taken by run before the body, so the body never sees
+    // its own thread as not yet started.
+    std::mutex _startLock;
     bool _ownsThread = false;
     std::string _name;
     std::atomic<bool> _running{false};
