@@ -5,6 +5,7 @@
 #include "errorexception.h"
 #include "exitlibrary.h"
 #include "gthread.h"
+#include "libraryentry.h"
 #include "qtgui.h"
 
 #include <QTimer>
@@ -25,6 +26,9 @@ struct BadThing : std::exception {
 };
 
 struct Foreign {};
+
+// The terminate handler the process had before the library installed its own.
+const std::terminate_handler originalTerminateHandler = std::get_terminate();
 
 namespace {
 
@@ -97,6 +101,14 @@ int studentMain() {
                   << "handlers: " << exceptions::getTopLevelExceptionHandlerEnabled() << "\n"
                   << "program name: " << exceptions::getProgramName() << "\n"
                   << "cwd: " << getcwd(cwd, sizeof(cwd)) << std::endl;
+        // Installing twice still remembers the handler from before the first time.
+        exceptions::setTopLevelExceptionHandlerEnabled(true);
+        exceptions::setTopLevelExceptionHandlerEnabled(false);
+        std::cout << "handlers after switching off: " << exceptions::getTopLevelExceptionHandlerEnabled()
+                  << ", original back: " << (std::get_terminate() == originalTerminateHandler) << std::endl;
+        exceptions::setTopLevelExceptionHandlerEnabled(true);
+        veltramlib::initializeLibrary(0, nullptr);
+        std::cout << "initialized twice, still: " << exceptions::getProgramName() << std::endl;
     } else if (scenario == "exit106") {
         GThread::runOnQtGuiThread([]() { QtGui::instance()->exitGraphics(106); });
     } else if (scenario == "exit3") {

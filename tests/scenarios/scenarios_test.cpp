@@ -159,6 +159,10 @@ TEST(Entry, StartsTheToolkitAndTheProgramThreadBeforeTheProgram) {
                                "program name: " SCENARIO_PROGRAM "\n"),
               std::string::npos)
         << outcome.out;
+    EXPECT_NE(outcome.out.find("handlers after switching off: 0, original back: 1\n"
+                               "initialized twice, still: " SCENARIO_PROGRAM "\n"),
+              std::string::npos)
+        << outcome.out;
 }
 
 TEST(Entry, LeavesAnApplicationBundleForTheFolderThatHoldsIt) {
@@ -222,6 +226,10 @@ struct CrashCase {
     const char* message;
     const char* details;
 };
+
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.scenario;
+}
 
 class ProgramThreadCrash : public ::testing::TestWithParam<CrashCase> {};
 
