@@ -1,11 +1,6 @@
 #include "gevent.h"
 
-#if __has_include("gobservable.h")
 #include "gobservable.h"
-#define GEVENT_SOURCE_TEXT(source) (source)->toString()
-#else
-#define GEVENT_SOURCE_TEXT(source) static_cast<const void*>(source)
-#endif
 
 #include <QEvent>
 
@@ -415,7 +410,7 @@ std::ostream& operator<<(std::ostream& out, const GEvent& event) {
         << ",type=" << GEvent::typeToString(event.getType()) << ",name=" << event.getName()
         << ",time=" << event.getTime();
     if (event.getSource() != nullptr) {
-        out << ",source=" << GEVENT_SOURCE_TEXT(event.getSource());
+        out << ",source=" << event.getSource()->toString();
     }
     if (!event.getActionCommand().empty()) {
         out << ",actionCommand=\"" << event.getActionCommand() << "\"";

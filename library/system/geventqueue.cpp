@@ -3,10 +3,8 @@
 #include "errorexception.h"
 #include "gthread.h"
 
-#include <QReadLocker>
-#include <QWriteLocker>
-
 #include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -25,7 +23,7 @@ GEventQueue* GEventQueue::instance() {
 
 void GEventQueue::append(QueuedFunction item) {
     {
-        QWriteLocker lock(&_functionQueueLock);
+        std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
         _functionQueue.push_back(std::move(item));
     }
     emit eventReady();
@@ -56,7 +54,7 @@ void GEventQueue::runOnQtGuiThreadAsync(std::function<void()> func) {
 bool GEventQueue::runNextFunction() {
     QueuedFunction item;
     {
-        QWriteLocker lock(&_functionQueueLock);
+        std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
         if (_functionQueue.empty()) {
             return false;
         }
@@ -78,7 +76,7 @@ bool GEventQueue::runNextFunction() {
 }
 
 std::function<void()> GEventQueue::peek() {
-    QReadLocker lock(&_functionQueueLock);
+    std::shared_lock<std::shared_mutex> lock(_functionQueueLock);
     if (_functionQueue.empty()) {
         lock.unlock();
         error("Queue::peek: Attempting to peek at an empty queue");
@@ -87,7 +85,7 @@ std::function<void()> GEventQueue::peek() {
 }
 
 std::function<void()> GEventQueue::dequeue() {
-    QWriteLocker lock(&_functionQueueLock);
+    std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
     if (_functionQueue.empty()) {
         lock.unlock();
         error("Queue::dequeue: Attempting to dequeue an empty queue");
@@ -103,7 +101,7 @@ std::function<void()> GEventQueue::dequeue() {
 }
 
 bool GEventQueue::isEmpty() const {
-    QReadLocker lock(&_functionQueueLock);
+    std::shared_lock<std::shared_mutex> lock(_functionQueueLock);
     return _functionQueue.empty();
 }
 
@@ -111,18 +109,18 @@ void GEventQueue::enqueueEvent(const GEvent& event) {
     if (!isAcceptingEvent(event)) {
         return;
     }
-    QWriteLocker lock(&_eventQueueLock);
+    std::unique_lock<std::shared_mutex> lock(_eventQueueLock);
     _eventQueue.push_back(event);
 }
 
 bool GEventQueue::takeNextEvent(int mask, GEvent& event) {
     {
-        QReadLocker lock(&_eventQueueLock);
+        std::shared_lock<std::shared_mutex> lock(_eventQueueLock);
         if (_eventQueue.empty()) {
             return false;
         }
     }
-    QWriteLocker lock(&_eventQueueLock);
+    std::unique_lock<std::shared_mutex> lock(_eventQueueLock);
     while (!_eventQueue.empty()) {
         GEvent front = std::move(_eventQueue.front());
         _eventQueue.pop_front();

@@ -6,13 +6,13 @@
 #include "gevent.h"
 
 #include <QObject>
-#include <QReadWriteLock>
 
 #include <atomic>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 
 class GEventQueue : public QObject {
     Q_OBJECT
@@ -72,8 +72,10 @@ private:
 
     std::deque<QueuedFunction> _functionQueue;
     std::deque<GEvent> _eventQueue;
-    mutable QReadWriteLock _eventQueueLock;
-    mutable QReadWriteLock _functionQueueLock;
+    // Read-write locks, not recursive. The standard ones rather than the toolkit's, so that thread checkers
+    // see what they order.
+    mutable std::shared_mutex _eventQueueLock;
+    mutable std::shared_mutex _functionQueueLock;
     std::atomic<int> _eventMask{0};
 };
 

@@ -181,35 +181,30 @@ GThread* GThread::runInNewThreadAsync(std::function<void()> func, const std::str
 
 namespace {
 
-[[noreturn]] void noGuiThreadError(const std::string& operation) {
-    error(operation +
-          ": Qt GUI thread has not been initialized properly. \n"
-          "Make sure that the file containing your main() function #includes at least \n"
-          "one .h header from the Veltram library.");
+// Both hand-off forms: at once on the GUI thread, else through the queue's form of the hand-off.
+void handOff(std::function<void()> func, const std::string& operation,
+             void (GEventQueue::*queueForm)(std::function<void()>)) {
+    if (!GThread::qtGuiThreadExists()) {
+        error(operation +
+              ": Qt GUI thread has not been initialized properly. \n"
+              "Make sure that the file containing your main() function #includes at least \n"
+              "one .h header from the Veltram library.");
+    }
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        func();
+    } else {
+        (GEventQueue::instance()->*queueForm)(std::move(func));
+    }
 }
 
 }  // namespace
 
 void GThread::runOnQtGuiThread(std::function<void()> func) {
-    if (_qtGuiThread == nullptr) {
-        noGuiThreadError("GThread::runOnQtGuiThread");
-    }
-    if (iAmRunningOnTheQtGuiThread()) {
-        func();
-    } else {
-        GEventQueue::instance()->runOnQtGuiThreadSync(std::move(func));
-    }
+    handOff(std::move(func), "GThread::runOnQtGuiThread", &GEventQueue::runOnQtGuiThreadSync);
 }
 
 void GThread::runOnQtGuiThreadAsync(std::function<void()> func) {
-    if (_qtGuiThread == nullptr) {
-        noGuiThreadError("GThread::runOnQtGuiThreadAsync");
-    }
-    if (iAmRunningOnTheQtGuiThread()) {
-        func();
-    } else {
-        GEventQueue::instance()->runOnQtGuiThreadAsync(std::move(func));
-    }
+    handOff(std::move(func), "GThread::runOnQtGuiThreadAsync", &GEventQueue::runOnQtGuiThreadAsync);
 }
 
 bool GThread::wait(GThread* thread, long ms) {
@@ -245,12 +240,17 @@ int QFunctionThread::returnValue() const {
     return _returnValue;
 }
 
+void QFunctionThread::synchronizeWithEnd() const {
+    (void)_ended.load(std::memory_order_acquire);
+}
+
 void QFunctionThread::run() {
     if (_hasReturn) {
         _returnValue = _funcInt();
     } else {
         _func();
     }
+    _ended.store(true, std::memory_order_release);
 }
 
 // ---- GThreadQt ----
@@ -280,11 +280,15 @@ GThreadQt::~GThreadQt() {
     if (!_ownsThread) {
         return;
     }
-    if (!_qThread->isRunning()) {
-        _qThread->wait();  // returns at once; makes sure the toolkit has finished with the thread
+    if (QThread::currentThread() != _qThread) {
+        // Destroying a running QThread ends the process, and the thread's own code may still be using this
+        // object (getCurrentThread returns it): wait for the thread first.
+        _qThread->wait();
+        synchronizeWithEnd();
         delete _qThread;
     } else if (QCoreApplication* app = QCoreApplication::instance()) {
-        // Destroying a running QThread ends the process; let the GUI thread's loop delete it once it ends.
+        // Destroyed from inside its own callable: the GUI thread's loop deletes the toolkit thread once it
+        // ends.
         _qThread->moveToThread(app->thread());
         QObject::connect(_qThread, &QThread::finished, _qThread, &QObject::deleteLater);
     }
@@ -294,26 +298,42 @@ void GThreadQt::registerSelf() {
     GThreadRegistry::instance().put(_qThread, this);
 }
 
+void GThreadQt::synchronizeWithEnd() const {
+    if (_ownsThread) {
+        static_cast<QFunctionThread*>(_qThread)->synchronizeWithEnd();
+    }
+}
+
 int GThreadQt::getResult() const {
     if (_hasReturn && _ownsThread && _qThread->isFinished()) {
+        synchronizeWithEnd();
         return static_cast<QFunctionThread*>(_qThread)->returnValue();
     }
     return _result;
 }
 
 bool GThreadQt::isRunning() const {
-    return _qThread->isRunning();
+    if (_qThread->isRunning()) {
+        return true;
+    }
+    synchronizeWithEnd();
+    return false;
 }
 
 void GThreadQt::join() {
     if (_qThread->isRunning()) {
         _qThread->wait();
     }
+    synchronizeWithEnd();
 }
 
 bool GThreadQt::join(long ms) {
     require::nonNegative(ms, "GThread::join", "ms");
-    return _qThread->wait(static_cast<unsigned long>(ms));
+    const bool finished = _qThread->wait(static_cast<unsigned long>(ms));
+    if (finished) {
+        synchronizeWithEnd();
+    }
+    return finished;
 }
 
 std::string GThreadQt::name() const {

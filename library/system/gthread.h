@@ -87,6 +87,9 @@ public:
     ~QFunctionThread() override;
 
     int returnValue() const;
+    // Orders everything the callable did before whatever the caller does next; for callers that have seen
+    // the thread finished through the toolkit, whose own locks thread checkers cannot see.
+    void synchronizeWithEnd() const;
 
 protected:
     void run() override;
@@ -96,6 +99,7 @@ private:
     std::function<int()> _funcInt;
     bool _hasReturn = false;
     std::atomic<int> _returnValue{0};
+    std::atomic<bool> _ended{false};
 };
 
 class GThreadQt : public GThread {
@@ -104,7 +108,7 @@ public:
     GThreadQt(std::function<int()> func, const std::string& threadName = "");
     // Wraps an existing toolkit thread; the wrapper never destroys it.
     explicit GThreadQt(QThread* qthread);
-    // A thread it created is destroyed with it once finished; a running one destroys itself when it ends.
+    // Destroys a thread it created, waiting for it to end first (unless called on that thread itself).
     ~GThreadQt() override;
 
     int getResult() const override;
@@ -129,6 +133,7 @@ protected:
 
 private:
     void registerSelf();
+    void synchronizeWithEnd() const;
 
     QThread* _qThread = nullptr;
     bool _ownsThread = false;

@@ -1,10 +1,13 @@
 #include "qtgui.h"
 
 #include "errorexception.h"
+#include "exitlibrary.h"
 #include "geventqueue.h"
 #include "gthread.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <iostream>
 
 QtGui* QtGui::_instance = nullptr;
 std::atomic<QVTLApplication*> QtGui::_app{nullptr};
@@ -18,6 +21,8 @@ const char* const MESSAGE_PATTERN =
     "  - thread: %{threadid}\n"
     "  - stack:\n"
     "      %{backtrace depth=20 separator=\"\n      \"}";
+
+const int WINDOW_CLOSE_EXIT_CODE = 106;
 
 }  // namespace
 
@@ -77,6 +82,61 @@ void QtGui::initializeQt() {
         // (a decimal point, whatever the user's language).
         std::setlocale(LC_NUMERIC, "C");
     });
+}
+
+void QtGui::startBackgroundEventLoop(std::function<int()> mainFunc, bool exitAfter) {
+    GThread::ensureThatThisIsTheQtGuiThread("QtGui::startBackgroundEventLoop");
+    native_set_thread_name("Qt GUI Event Loop");
+    if (GThread::studentThreadExists()) {
+        return;
+    }
+    // The body keeps its own copy of the main function: without exitAfter this call returns while the
+    // program thread may still run it.
+    GThread::startStudentThread([mainFunc]() -> int {
+        veltramlib::initializeStudentThread();
+        const int result = mainFunc();
+        veltramlib::studentThreadHasExited("Completed");
+        return result;
+    });
+    startEventLoop(exitAfter);
+}
+
+void QtGui::startEventLoop(bool exitAfter) {
+    GThread::ensureThatThisIsTheQtGuiThread("QtGui::startEventLoop");
+    QVTLApplication* app = _app;
+    if (app == nullptr) {
+        error("QtGui::startEventLoop: need to initialize Qt first");
+    }
+    const int result = app->exec();
+    if (exitAfter) {
+        exitGraphics(result);
+    }
+}
+
+void QtGui::exitGraphics(int exitCode) {
+    if (exitCode == WINDOW_CLOSE_EXIT_CODE) {
+        std::cout << std::endl;
+        std::cout << std::endl;
+        std::cout << "[Program exiting due to window close event]" << std::endl;
+        exitCode = 0;
+    }
+    if (_app == nullptr) {
+        std::__veltramlib__exitLibrary(exitCode);
+        return;
+    }
+    if (!GThread::iAmRunningOnTheQtGuiThread()) {
+        // The GUI thread ends the process itself: ended from here, it could find the application object
+        // gone while it is still starting its event loop, or be in the middle of toolkit work while the
+        // process's statics are destroyed. The closure waits for the loop if it has not started yet; this
+        // thread waits for the end.
+        GThread::runOnQtGuiThreadAsync([this, exitCode]() { exitGraphics(exitCode); });
+        while (true) {
+            GThread::getCurrentThread()->sleep(1000);
+        }
+    }
+    _app.load()->quit();
+    _app = nullptr;
+    std::exit(exitCode);
 }
 
 void QtGui::processEventFromQueue() {

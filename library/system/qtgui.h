@@ -27,8 +27,8 @@ public:
     // The singleton, made on first call (during start-up, on the GUI thread) and never destroyed.
     static QtGui* instance();
 
-    // Ends the process with the code; 106 (a window closed) first prints a notice and becomes 0.
-    // Never returns while an application object exists.
+    // Ends the process with the code; 106 (a window closed) first prints a notice and becomes 0. Never
+    // returns while an application object exists; called off the GUI thread, the GUI thread ends the process.
     void exitGraphics(int exitCode = 0);
     int getArgc() const;
     char** getArgv() const;

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
         return result;
     });
-    gui->getApplication()->exec();
+    gui->startEventLoop(false);
     GThread::getStudentThread()->join();
     if (ownRuntimeDir) {
         rmdir(runtimeDir);

@@ -1,0 +1,72 @@
+// Cost of handing closures to the GUI thread from the program thread: the synchronous round trip (median and
+// 99th percentile per call) and the throughput of the asynchronous form. Runs the way a program does: the
+// event loop on the main thread, the benchmarks on the program thread.
+#include "gthread.h"
+#include "qtgui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+int guiCounter = 0;  // touched only on the GUI thread
+
+void BM_SyncHandoffRoundTrip(benchmark::State& state) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        GThread::runOnQtGuiThread([]() { guiCounter++; });
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+BENCHMARK(BM_SyncHandoffRoundTrip)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_AsyncHandoffThroughput(benchmark::State& state) {
+    const int batch = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::atomic<int> done{0};
+        for (int i = 0; i < batch; i++) {
+            GThread::runOnQtGuiThreadAsync([&done]() { done.fetch_add(1, std::memory_order_release); });
+        }
+        while (done.load(std::memory_order_acquire) < batch) {
+            GThread::getCurrentThread()->yield();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_AsyncHandoffThroughput)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    GThread::setGuiThread();
+    QtGui* gui = QtGui::instance();
+    gui->setArgs(argc, argv);
+    gui->initializeQt();
+    GThread::startStudentThread([]() -> int {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
+        return 0;
+    });
+    gui->startEventLoop(false);
+    GThread::getStudentThread()->join();
+    return 0;
+}

@@ -1,0 +1,226 @@
+#include "errorexception.h"
+#include "geventqueue.h"
+#include "gthread.h"
+#include "guitest.h"
+#include "qtgui.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// ---- hand-off of closures to the GUI thread ----
+
+TEST(Handoff, ClosuresFromSeveralThreadsRunInAppendOrderAndEachCallerWaitsForItsOwn) {
+    const int THREADS = 4;
+    const int CALLS = 150;
+    // Touched only on the GUI thread.
+    std::vector<std::pair<int, int>> ran;
+    int perThread[THREADS] = {};
+    std::atomic<int> failures{0};
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; t++) {
+        threads.emplace_back([&, t]() {
+            for (int i = 0; i < CALLS; i++) {
+                if (i % 3 == 0) {
+                    GThread::runOnQtGuiThreadAsync([&, t, i]() {
+                        ran.emplace_back(t, i);
+                        perThread[t]++;
+                    });
+                } else {
+                    GThread::runOnQtGuiThread([&, t, i]() {
+                        ran.emplace_back(t, i);
+                        perThread[t]++;
+                    });
+                    // Returned only after this closure, and so every earlier one of this thread, has run.
+                    if (perThread[t] != i + 1) {
+                        failures++;
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
+    guitest::onGui([&]() {
+        ASSERT_EQ(ran.size(), static_cast<size_t>(THREADS * CALLS));
+        int next[THREADS] = {};
+        for (const auto& [t, i] : ran) {
+            EXPECT_EQ(i, next[t]) << "thread " << t;
+            next[t] = i + 1;
+        }
+    });
+}
+
+TEST(Handoff, ClosuresOfTwoThreadsRunInTheOrderTheyWereAppended) {
+    std::vector<std::string> order;  // GUI thread only
+    GThread::runOnQtGuiThreadAsync([&]() { order.push_back("program"); });
+    std::thread helper([&]() { GThread::runOnQtGuiThread([&]() { order.push_back("helper"); }); });
+    helper.join();
+    GThread::runOnQtGuiThread([&]() { order.push_back("program again"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"program", "helper", "program again"}));
+}
+
+TEST(Handoff, ClosureRunningANestedEventLoopRunsOnceAndLosesNothing) {
+    int outerRuns = 0;
+    int innerRuns = 0;
+    bool timedOut = false;
+    GThread::runOnQtGuiThread([&]() {
+        outerRuns++;
+        QEventLoop loop;  // as a modal dialog does
+        QTimer::singleShot(10000, &loop, [&]() {
+            timedOut = true;
+            loop.quit();
+        });
+        // While this closure is still running, another thread hands over work and waits for it: it must run
+        // inside the nested loop, and its caller must not wait for this outer closure.
+        std::thread helper([&]() {
+            GThread::runOnQtGuiThread([&]() { innerRuns++; });
+            GThread::runOnQtGuiThreadAsync([&]() { loop.quit(); });
+        });
+        loop.exec();
+        helper.join();
+    });
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(outerRuns, 1);
+    EXPECT_EQ(innerRuns, 1);
+    EXPECT_TRUE(GEventQueue::instance()->isEmpty());
+}
+
+TEST(Handoff, ErrorOfAClosureIsRaisedAgainOnTheCallersThread) {
+    try {
+        GThread::runOnQtGuiThread([]() { error("boom on the GUI thread"); });
+        ADD_FAILURE() << "no error came back";
+    } catch (const ErrorException& ex) {
+        EXPECT_EQ(ex.getMessage(), "boom on the GUI thread");
+    }
+    EXPECT_THROW(GThread::runOnQtGuiThread([]() { throw std::out_of_range("x"); }), std::out_of_range);
+    EXPECT_THROW(GThread::runOnQtGuiThread(std::function<void()>()), std::bad_function_call);
+    EXPECT_THROW(guitest::onGui([]() -> int { throw std::runtime_error("from onGui"); }), std::runtime_error);
+    // The GUI thread goes on serving.
+    EXPECT_EQ(guitest::onGui([]() { return 7; }), 7);
+}
+
+TEST(Handoff, OnTheGuiThreadBothFormsRunAtOnce) {
+    std::vector<int> order;
+    guitest::onGui([&]() {
+        order.push_back(1);
+        GThread::runOnQtGuiThread([&]() { order.push_back(2); });
+        GThread::runOnQtGuiThreadAsync([&]() { order.push_back(3); });
+        order.push_back(4);
+        EXPECT_THROW(GThread::runOnQtGuiThread([]() { error("direct"); }), ErrorException);
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(Handoff, EmptyFunctionQueue) {
+    GEventQueue* queue = GEventQueue::instance();
+    guitest::onGui([]() { QtGui::instance()->processEventFromQueue(); });  // nothing to run: no error
+    try {
+        queue->peek();
+        ADD_FAILURE();
+    } catch (const ErrorException& ex) {
+        EXPECT_EQ(ex.getMessage(), "Queue::peek: Attempting to peek at an empty queue");
+    }
+    try {
+        queue->dequeue();
+        ADD_FAILURE();
+    } catch (const ErrorException& ex) {
+        EXPECT_EQ(ex.getMessage(), "Queue::dequeue: Attempting to dequeue an empty queue");
+    }
+    EXPECT_TRUE(queue->isEmpty());  // the lock was released
+    GThread::runOnQtGuiThread([]() {});
+}
+
+// ---- event queue and mask ----
+
+class EventQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        queue = GEventQueue::instance();
+        queue->getNextEvent(0);
+    }
+    void TearDown() override { queue->getNextEvent(0); }
+
+    static GEvent event(EventClass eventClass, EventType type, const std::string& name) {
+        return GEvent(eventClass, type, name);
+    }
+
+    GEventQueue* queue = nullptr;
+};
+
+TEST_F(EventQueueTest, MaskZeroDiscardsEverythingAndDropsLaterEvents) {
+    queue->setEventMask(ANY_EVENT);
+    queue->enqueueEvent(event(KEY_EVENT, KEY_PRESSED, "keypress"));
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_MOVED, "mousemove"));
+    GEvent none = getNextEvent(0);
+    EXPECT_EQ(none.getEventClass(), NULL_EVENT);
+    EXPECT_EQ(none.getEventType(), NULL_TYPE);
+    EXPECT_EQ(queue->getEventMask(), 0);
+
+    // A key event offered while the mask is 0 is lost, even when the program asks for keys afterwards.
+    queue->enqueueEvent(event(KEY_EVENT, KEY_PRESSED, "keypress"));
+    EXPECT_EQ(getNextEvent(KEY_EVENT).getEventClass(), NULL_EVENT);
+}
+
+TEST_F(EventQueueTest, EventsOutsideTheMaskAreDiscardedOnTheWay) {
+    queue->setEventMask(KEY_EVENT | MOUSE_EVENT);
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_PRESSED, "mousepress"));
+    queue->enqueueEvent(event(KEY_EVENT, KEY_PRESSED, "keypress"));
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_RELEASED, "mouserelease"));
+    EXPECT_EQ(getNextEvent(KEY_EVENT).getName(), "keypress");
+    EXPECT_EQ(queue->getEventMask(), KEY_EVENT);
+    // The mouse event before the key went with it; the one after it stays.
+    EXPECT_EQ(getNextEvent(MOUSE_EVENT).getName(), "mouserelease");
+    EXPECT_EQ(getNextEvent(MOUSE_EVENT).getEventClass(), NULL_EVENT);
+}
+
+TEST_F(EventQueueTest, MaskIsTestedWhenTheEventIsOffered) {
+    queue->setEventMask(KEY_EVENT | MOUSE_EVENT);
+    EXPECT_TRUE(queue->isAcceptingEvent(KEY_EVENT));
+    EXPECT_TRUE(queue->isAcceptingEvent(event(MOUSE_EVENT, MOUSE_MOVED, "mousemove")));
+    EXPECT_FALSE(queue->isAcceptingEvent(ACTION_EVENT));
+    queue->enqueueEvent(event(ACTION_EVENT, ACTION_PERFORMED, "action"));  // dropped
+    queue->enqueueEvent(event(KEY_EVENT, KEY_TYPED, "keytype"));
+    queue->setEventMask(0);  // does not remove what is queued
+    EXPECT_EQ(getNextEvent(KEY_EVENT | ACTION_EVENT).getName(), "keytype");
+    EXPECT_EQ(getNextEvent(ANY_EVENT).getEventClass(), NULL_EVENT);
+}
+
+TEST_F(EventQueueTest, WaitForEventReturnsAnEventFiredLaterOnTheGuiThread) {
+    std::thread firer([this]() {
+        GThread::getCurrentThread()->sleep(30);
+        GThread::runOnQtGuiThreadAsync([this]() {
+            queue->enqueueEvent(event(TIMER_EVENT, TIMER_TICKED, "timer"));
+            queue->enqueueEvent(event(ACTION_EVENT, ACTION_PERFORMED, "action"));
+        });
+    });
+    // Set the mask before the events are offered, as a program's loop does.
+    queue->setEventMask(ACTION_EVENT);
+    GEvent got = waitForEvent(ACTION_EVENT);
+    firer.join();
+    EXPECT_EQ(got.getName(), "action");
+}
+
+TEST_F(EventQueueTest, WaitForClickSkipsOtherMouseEvents) {
+    queue->setEventMask(MOUSE_EVENT);
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_MOVED, "mousemove"));
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_PRESSED, "mousepress"));
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_CLICKED, "click"));
+    queue->enqueueEvent(event(MOUSE_EVENT, MOUSE_MOVED, "mousemove"));
+    GEvent click = waitForClick();
+    EXPECT_EQ(click.getType(), MOUSE_CLICKED);
+    EXPECT_EQ(queue->getEventMask(), MOUSE_EVENT);
+    EXPECT_EQ(getNextEvent(MOUSE_EVENT).getType(), MOUSE_MOVED);
+    EXPECT_EQ(getNextEvent(MOUSE_EVENT).getEventClass(), NULL_EVENT);
+}

@@ -1,0 +1,251 @@
+#include "errorexception.h"
+#include "gthread.h"
+#include "guitest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The operating-system name of the calling thread.
+std::string osThreadName() {
+    std::ifstream in("/proc/thread-self/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+std::string errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ErrorException& ex) {
+        return ex.getMessage();
+    }
+    return "<no error>";
+}
+
+long elapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+}  // namespace
+
+TEST(GThreadIdentity, ProgramAndGuiThreads) {
+    GThread* here = GThread::getCurrentThread();
+    EXPECT_EQ(GThread::getCurrentThread(), here);
+    EXPECT_NE(here, GThread::getStudentThread());
+    EXPECT_TRUE(GThread::studentThreadExists());
+    EXPECT_TRUE(GThread::iAmRunningOnTheStudentThread());
+    EXPECT_FALSE(GThread::iAmRunningOnTheQtGuiThread());
+    EXPECT_EQ(GThread::getStudentThread()->name(), "Student main()");
+    EXPECT_EQ(osThreadName(), "Student main()");
+    EXPECT_TRUE(GThread::getStudentThread()->isRunning());
+
+    guitest::onGui([]() {
+        EXPECT_EQ(GThread::getCurrentThread(), GThread::getQtGuiThread());
+        EXPECT_TRUE(GThread::iAmRunningOnTheQtGuiThread());
+        EXPECT_FALSE(GThread::iAmRunningOnTheStudentThread());
+        EXPECT_NO_THROW(GThread::ensureThatThisIsTheQtGuiThread("GWindow::setTitle"));
+    });
+    EXPECT_EQ(GThread::getQtGuiThread()->name(), "Qt GUI Thread");
+
+    // Second calls change nothing.
+    GThread* gui = GThread::getQtGuiThread();
+    GThread* student = GThread::getStudentThread();
+    guitest::onGui([]() { GThread::setGuiThread(); });
+    GThread::setGuiThread();
+    bool secondRan = false;
+    GThread::startStudentThread([&]() {
+        secondRan = true;
+        return 0;
+    });
+    EXPECT_EQ(GThread::getQtGuiThread(), gui);
+    EXPECT_EQ(GThread::getStudentThread(), student);
+    EXPECT_FALSE(GThread::iAmRunningOnTheQtGuiThread());
+    EXPECT_FALSE(secondRan);
+}
+
+TEST(GThreadIdentity, OtherThreadsGetAnObjectOfTheirOwn) {
+    GThread* program = GThread::getCurrentThread();
+    GThread* seen[2] = {};
+    std::thread other([&]() {
+        seen[0] = GThread::getCurrentThread();
+        seen[1] = GThread::getCurrentThread();
+    });
+    other.join();
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_NE(seen[0], program);
+}
+
+TEST(GThreadIdentity, GuiThreadCheckNamesTheOperation) {
+    EXPECT_EQ(errorOf([]() { GThread::ensureThatThisIsTheQtGuiThread("GWindow::setTitle"); }),
+              "GWindow::setTitle: Qt GUI system must be initialized from the application's main thread.");
+    EXPECT_EQ(errorOf([]() { GThread::ensureThatThisIsTheQtGuiThread(""); }),
+              "Qt GUI system must be initialized from the application's main thread.");
+}
+
+TEST(GThreadNew, RunInNewThreadWaitsAndNamesTheThread) {
+    std::string osName;
+    std::string libraryName;
+    bool onOtherThread = false;
+    GThread::runInNewThread(
+        [&]() {
+            GThread::getCurrentThread()->sleep(30);
+            osName = osThreadName();
+            libraryName = GThread::getCurrentThread()->name();
+            onOtherThread =
+                !GThread::iAmRunningOnTheStudentThread() && !GThread::iAmRunningOnTheQtGuiThread();
+        },
+        "Compare Output and more");
+    // Linux keeps 15 bytes of a thread's name; the library's object keeps all of it.
+    EXPECT_EQ(osName, "Compare Output ");
+    EXPECT_EQ(libraryName, "Compare Output and more");
+    EXPECT_TRUE(onOtherThread);
+}
+
+TEST(GThreadNew, AsyncThreadsAndResults) {
+    std::atomic<bool> release{false};
+    GThread* thread = GThread::runInNewThreadAsync(
+        [&]() {
+            while (!release) {
+                GThread::getCurrentThread()->sleep(1);
+            }
+        },
+        "helper");
+    EXPECT_TRUE(thread->isRunning());
+    EXPECT_EQ(thread->name(), "helper");
+    EXPECT_FALSE(thread->join(20));
+    EXPECT_TRUE(GThread::wait(thread, 25));  // time ran out
+    release = true;
+    thread->join();
+    EXPECT_FALSE(thread->isRunning());
+    EXPECT_TRUE(thread->join(0));
+    EXPECT_FALSE(GThread::wait(thread, 0));
+    EXPECT_EQ(thread->getResult(), 0);
+    delete thread;
+
+    GThreadQt qt(std::function<int()>([]() { return 42; }), "answer");
+    GThreadStd std(std::function<int()>([]() { return 42; }), "answer");
+    EXPECT_EQ(qt.getResult(), 0);
+    qt.start();
+    std.start();
+    // join straight after start still waits for the body, even before the running flag is set.
+    qt.join();
+    std.join();
+    EXPECT_EQ(qt.getResult(), 42);
+    EXPECT_EQ(std.getResult(), 42);
+    EXPECT_FALSE(std.isRunning());
+}
+
+TEST(GThreadNew, DestroyingARunningToolkitThreadObjectWaitsForIt) {
+    std::atomic<bool> finished{false};
+    GThread* thread = GThread::runInNewThreadAsync([&]() {
+        // The thread's own code uses its object while the owner destroys it.
+        GThread::getCurrentThread()->sleep(30);
+        GThread::getCurrentThread()->yield();
+        finished = true;
+    });
+    delete thread;
+    EXPECT_TRUE(finished);
+}
+
+TEST(GThreadStd, JoinWithTimeLimitPriorityAndStop) {
+    std::atomic<bool> release{false};
+    GThreadStd thread(
+        [&]() {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        },
+        "spinner");
+    thread.start();
+    ASSERT_TRUE(guitest::waitUntil([&]() { return thread.isRunning(); }));
+    EXPECT_EQ(thread.priority(), 3);
+    thread.setPriority(6);
+    thread.stop();
+    EXPECT_EQ(thread.priority(), 3);
+    EXPECT_TRUE(thread.isRunning());
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.join(0));
+    EXPECT_LT(elapsedMs(start), 40);
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.join(120));  // three polls of 50 ms
+    EXPECT_GE(elapsedMs(start), 150);
+    EXPECT_EQ(errorOf([&]() { thread.join(-1); }), "GThread::join: ms must be non-negative but was -1");
+    release = true;
+    thread.join();
+    EXPECT_TRUE(thread.join(10));
+}
+
+TEST(GThreadQt, PriorityWithinTheToolkitsRange) {
+    std::atomic<bool> release{false};
+    GThreadQt thread([&]() {
+        while (!release) {
+            QThread::msleep(1);
+        }
+    });
+    thread.setPriority(9);  // out of range: normal
+    EXPECT_EQ(thread.priority(), QThread::NormalPriority);
+    thread.setPriority(QThread::LowPriority);
+    thread.start();
+    EXPECT_EQ(thread.priority(), QThread::LowPriority);
+    thread.setPriority(QThread::HighPriority);
+    EXPECT_EQ(thread.priority(), QThread::HighPriority);
+    thread.setPriority(QThread::InheritPriority);  // refused by the toolkit on a running thread: kept
+    EXPECT_EQ(thread.priority(), QThread::HighPriority);
+    thread.setPriority(-1);
+    EXPECT_EQ(thread.priority(), QThread::NormalPriority);
+    release = true;
+    thread.join();
+}
+
+TEST(GThreadSleep, NegativeDelaysAreRefused) {
+    for (GThread* thread : {GThread::getCurrentThread(), GThread::getStudentThread()}) {
+        EXPECT_EQ(errorOf([&]() { thread->sleep(-1); }),
+                  "GThread::sleep: delay (ms) must be non-negative but was -1.000000");
+        EXPECT_NO_THROW(thread->sleep(0.9));
+    }
+}
+
+TEST(GThreadWait, RefusesToWaitForItselfAndIgnoresNull) {
+    EXPECT_EQ(errorOf([]() { GThread::wait(GThread::getCurrentThread(), 10); }),
+              "GThread::wait: a thread cannot wait for itself");
+    EXPECT_FALSE(GThread::wait(nullptr, 10));
+}
+
+TEST(GThreadNames, OperatingSystemNamesAreCutToFifteenBytesOnACharacterBoundary) {
+    struct Case {
+        std::string given, seen;
+    };
+    const Case cases[] = {
+        {"short", "short"},
+        {"exactly 15 byte", "exactly 15 byte"},
+        {"Qt GUI Event Loop", "Qt GUI Event Lo"},
+        {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4",  // eight 2-byte letters
+         "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::string seen;
+        std::thread thread([&]() {
+            native_set_thread_name(c.given.c_str());
+            seen = osThreadName();
+        });
+        thread.join();
+        EXPECT_EQ(seen, c.seen);
+    }
+
+    std::string seen;
+    GThreadStd named([&]() { seen = osThreadName(); }, "A standard thread with a long name");
+    named.start();
+    named.join();
+    EXPECT_EQ(seen, "A standard thre");
+    EXPECT_EQ(named.name(), "A standard thread with a long name");
+}
