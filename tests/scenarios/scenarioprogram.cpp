@@ -149,6 +149,9 @@ int studentMain() {
     } else if (scenario == "sigfpe") {
         keepAWindowOpen();
         std::raise(SIGFPE);
+    } else if (scenario == "abort") {
+        keepAWindowOpen();
+        std::abort();
     } else if (scenario == "sigill") {
         keepAWindowOpen();
         std::raise(SIGILL);

@@ -265,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"segv", SEGV_MESSAGE, SEGV_DETAILS}, CrashCase{"recursion", SEGV_MESSAGE, SEGV_DETAILS},
         CrashCase{"sigfpe", "An arithmetic error (SIGFPE) occurred during program execution",
                   "This error happens when dividing by zero or producing numeric overflow"},
+        CrashCase{"abort", "An abort error (SIGABRT) was raised during program execution",
+                  "This error is raised by system functions that detect corrupt state"},
         CrashCase{"sigill", "A fatal error (signal 4) was received during program execution",
                   "No details were provided about the error"}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.scenario); });
