@@ -146,6 +146,11 @@ int studentMain() {
     } else if (scenario == "segv") {
         keepAWindowOpen();
         segfault();
+    } else if (scenario == "segv_redirected") {
+        // Standard error taken over, as the console does: the report goes to both.
+        keepAWindowOpen();
+        std::cerr.rdbuf(std::cout.rdbuf());
+        segfault();
     } else if (scenario == "sigfpe") {
         keepAWindowOpen();
         std::raise(SIGFPE);

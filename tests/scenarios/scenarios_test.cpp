@@ -271,6 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "No details were provided about the error"}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.scenario); });
 
+TEST(Crash, FaultReportAlsoReachesAReplacedErrorStream) {
+    const Outcome outcome = runScenario("segv_redirected");
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::string report = crashReport(SEGV_MESSAGE, SEGV_DETAILS);
+    EXPECT_NE(outcome.err.find(report), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, report + AFTER_CRASH + WINDOW_CLOSE_EXIT);
+}
+
 TEST(Crash, SecondFaultAfterAReportEndsTheProcessBySignal) {
     const Outcome outcome = runScenario("segv_twice");
     EXPECT_EQ(outcome.signal, SIGSEGV);
