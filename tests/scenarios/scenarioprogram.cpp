@@ -7,6 +7,7 @@
 #include "gthread.h"
 #include "libraryentry.h"
 #include "qtgui.h"
+#include "stringlib.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -41,8 +42,9 @@ void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
                 return;
             }
             timer->stop();
+            const bool terminated = endsWith(getConsoleWindow()->getTitle(), " [Terminated]");
             std::cout << "after the program: running=" << GThread::getStudentThread()->isRunning()
-                      << " title=" << getConsoleWindow()->getTitle() << std::endl;
+                      << " console marked terminated=" << terminated << std::endl;
             if (afterTheProgram) {
                 afterTheProgram();
             }
@@ -92,6 +94,14 @@ int studentMain() {
     if (scenario == "normal") {
         std::cout << "hello from the program" << std::endl;
         return 7;
+    } else if (scenario == "echo") {
+        std::string line;
+        int lines = 0;
+        while (std::getline(std::cin, line)) {
+            std::cout << "read: " << line << std::endl;
+            lines++;
+        }
+        std::cout << lines << " lines, all done!" << std::endl;
     } else if (scenario == "startup") {
         char cwd[4096] = "";
         std::cout << "gui thread: " << GThread::getQtGuiThread()->name() << "\n"
