@@ -158,8 +158,8 @@ bool GObservable::hasEventListener(const std::string& eventName) const {
     return _eventMap.containsKey(eventName);
 }
 
-bool GObservable::isAcceptingEvent(int eventMask) const {
-    return GEventQueue::instance()->isAcceptingEvent(eventMask);
+bool GObservable::isAcceptingEvent(int eventClass) const {
+    return GEventQueue::instance()->isAcceptingEvent(eventClass);
 }
 
 bool GObservable::isAcceptingEvent(const GEvent& event) const {

@@ -59,7 +59,7 @@ public:
     virtual bool hasEventListener(const std::string& eventName) const;
     // Whether an event would be taken at all: by a listener of its name, or by the event queue's mask for
     // the class the name's prefix selects. Events being disabled does not change the answer.
-    virtual bool isAcceptingEvent(int eventMask) const;
+    virtual bool isAcceptingEvent(int eventClass) const;
     virtual bool isAcceptingEvent(const GEvent& event) const;
     virtual bool isAcceptingEvent(const std::string& eventName) const;
     virtual void removeEventListener(const std::string& eventName);
