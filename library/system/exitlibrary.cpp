@@ -31,8 +31,9 @@ namespace {
 std::atomic<bool> exitIsEnabled{true};
 std::terminate_handler rememberedTerminateHandler = nullptr;
 
-// The standard error stream's own buffer: when it has been replaced (the console shows it in its window),
-// a report from a signal handler waits until the thread has left the handler, where the stream may be used.
+// The standard error stream's own buffer. A signal handler writes its report to the process's standard error
+// (nothing else is safe there); when the console has replaced the buffer, the report is copied into the
+// console's window once the thread has left the handler.
 std::streambuf* const originalErrorBuffer = std::cerr.rdbuf();
 
 // The application name, kept where a signal handler can read it without allocating.
@@ -47,7 +48,7 @@ const char* const UNKNOWN_EXCEPTION_DETAILS = "(details of exception unknown)";
 // Where runThreadBodyGuarded waits for a crashed thread to come back to.
 struct ThreadGuard {
     sigjmp_buf jump;
-    volatile sig_atomic_t reportDeferred = 0;
+    volatile sig_atomic_t copyToConsole = 0;
     char message[128] = "";
     const char* details = "";
 };
@@ -409,7 +410,7 @@ void veltramLibTerminateHandler() {
     // Unwinding out of the terminate handler is not possible on Linux: a guarded thread jumps back to its
     // guard, which ends it normally; any other thread is parked after the console has been told.
     if (ThreadGuard* guard = currentGuard) {
-        guard->reportDeferred = 0;
+        guard->copyToConsole = 0;
         siglongjmp(guard->jump, 1);
     }
     finishCrashedThread();
@@ -439,14 +440,6 @@ void veltramLibSignalHandler(int sig) {
     }
     appendText(message, sizeof(message), " during program execution");
 
-    ThreadGuard* guard = onFirstThread() ? nullptr : currentGuard;
-    if (guard != nullptr && std::cerr.rdbuf() != originalErrorBuffer) {
-        // The console holds the standard error stream: the guard writes the report there.
-        std::memcpy(guard->message, message, sizeof(message));
-        guard->details = details;
-        guard->reportDeferred = 1;
-        siglongjmp(guard->jump, 1);
-    }
     FileDescriptorSink sink;
     writeReport(sink, cachedApplicationName, message, details);
     if (onFirstThread()) {
@@ -454,8 +447,12 @@ void veltramLibSignalHandler(int sig) {
         raise(sig);
         return;
     }
-    if (guard != nullptr) {
-        guard->reportDeferred = 0;
+    if (ThreadGuard* guard = currentGuard) {
+        // When the console holds the standard error stream, the guard shows the report in its window too,
+        // once the thread has left the handler and may use the stream.
+        guard->copyToConsole = std::cerr.rdbuf() != originalErrorBuffer ? 1 : 0;
+        std::memcpy(guard->message, message, sizeof(message));
+        guard->details = details;
         siglongjmp(guard->jump, 1);
     }
     interruptIfDebug();
@@ -469,7 +466,7 @@ bool runThreadBodyGuarded(const std::function<void()>& body) {
     if (sigsetjmp(guard.jump, 1) != 0) {
         // Back from a crash handler: the rest of the body is abandoned.
         currentGuard = outer;
-        if (guard.reportDeferred) {
+        if (guard.copyToConsole) {
             reportFatalEvent(guard.message, guard.details);
         }
         finishCrashedThread();

@@ -142,6 +142,8 @@ void GDownloader::saveDownloadedData(const std::string& member, const std::strin
     }
     // Written to a temporary file first and renamed over the target, so a failed write keeps the old file.
     QSaveFile file(QString::fromStdString(filename));
+    // Where no temporary file can be made beside it (a folder without write access), write in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error("GDownloader::" + member + ": cannot open file " + filename + " for writing");
     }

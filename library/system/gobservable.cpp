@@ -34,6 +34,15 @@ void requireToolkitEvent(const void* event) {
     require::nonNull(event, "GObservable::fireGEvent", "event");
 }
 
+// The forms that carry nothing but the class, type and name.
+void firePlainEvent(GObservable* source, QEvent* event, EventClass eventClass, EventType eventType,
+                    const std::string& eventName) {
+    requireToolkitEvent(event);
+    GEvent generated(eventClass, eventType, eventName, source);
+    generated.setInternalEvent(event);
+    source->fireEvent(generated);
+}
+
 }  // namespace
 
 GObservable::GObservable() = default;
@@ -87,17 +96,11 @@ void GObservable::fireEvent(GEvent& event) {
 }
 
 void GObservable::fireGEvent(QEvent* event, EventType eventType, const std::string& eventName) {
-    requireToolkitEvent(event);
-    GEvent generated(MOUSE_EVENT, eventType, eventName, this);
-    generated.setInternalEvent(event);
-    fireEvent(generated);
+    firePlainEvent(this, event, MOUSE_EVENT, eventType, eventName);
 }
 
 void GObservable::fireGEvent(QCloseEvent* event, EventType eventType, const std::string& eventName) {
-    requireToolkitEvent(event);
-    GEvent generated(WINDOW_EVENT, eventType, eventName, this);
-    generated.setInternalEvent(event);
-    fireEvent(generated);
+    firePlainEvent(this, event, WINDOW_EVENT, eventType, eventName);
 }
 
 void GObservable::fireGEvent(QKeyEvent* event, EventType eventType, const std::string& eventName) {
@@ -127,17 +130,11 @@ void GObservable::fireGEvent(QMouseEvent* event, EventType eventType, const std:
 }
 
 void GObservable::fireGEvent(QResizeEvent* event, EventType /*eventType*/, const std::string& eventName) {
-    requireToolkitEvent(event);
-    GEvent generated(WINDOW_EVENT, WINDOW_RESIZED, eventName, this);
-    generated.setInternalEvent(event);
-    fireEvent(generated);
+    firePlainEvent(this, event, WINDOW_EVENT, WINDOW_RESIZED, eventName);
 }
 
 void GObservable::fireGEvent(QTimerEvent* event, EventType /*eventType*/, const std::string& /*eventName*/) {
-    requireToolkitEvent(event);
-    GEvent generated(TIMER_EVENT, TIMER_TICKED, "timer", this);
-    generated.setInternalEvent(event);
-    fireEvent(generated);
+    firePlainEvent(this, event, TIMER_EVENT, TIMER_TICKED, "timer");
 }
 
 void GObservable::fireGEvent(QWheelEvent* event, EventType eventType, const std::string& eventName) {
@@ -153,10 +150,7 @@ void GObservable::fireGEvent(QWheelEvent* event, EventType eventType, const std:
 
 void GObservable::fireGEvent(QWindowStateChangeEvent* event, EventType eventType,
                              const std::string& eventName) {
-    requireToolkitEvent(event);
-    GEvent generated(WINDOW_EVENT, eventType, eventName, this);
-    generated.setInternalEvent(event);
-    fireEvent(generated);
+    firePlainEvent(this, event, WINDOW_EVENT, eventType, eventName);
 }
 
 bool GObservable::hasEventListener(const std::string& eventName) const {
@@ -164,8 +158,8 @@ bool GObservable::hasEventListener(const std::string& eventName) const {
     return _eventMap.containsKey(eventName);
 }
 
-bool GObservable::isAcceptingEvent(int eventMask) const {
-    return GEventQueue::instance()->isAcceptingEvent(eventMask);
+bool GObservable::isAcceptingEvent(int eventClass) const {
+    return GEventQueue::instance()->isAcceptingEvent(eventClass);
 }
 
 bool GObservable::isAcceptingEvent(const GEvent& event) const {

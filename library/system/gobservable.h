@@ -4,6 +4,7 @@
 // it only when the event's class is in its mask). Listeners run on the thread that fires, as a rule the GUI
 // thread, and may be set or removed from any thread, also by a listener while it runs.
 
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -58,7 +59,7 @@ public:
     virtual bool hasEventListener(const std::string& eventName) const;
     // Whether an event would be taken at all: by a listener of its name, or by the event queue's mask for
     // the class the name's prefix selects. Events being disabled does not change the answer.
-    virtual bool isAcceptingEvent(int eventMask) const;
+    virtual bool isAcceptingEvent(int eventClass) const;
     virtual bool isAcceptingEvent(const GEvent& event) const;
     virtual bool isAcceptingEvent(const std::string& eventName) const;
     virtual void removeEventListener(const std::string& eventName);
@@ -73,7 +74,7 @@ private:
     void putListener(const std::string& eventName, const GEvent::EventListenerWrapper& listener);
 
     Map<std::string, GEvent::EventListenerWrapper> _eventMap;
-    bool _eventsEnabled = true;
+    std::atomic<bool> _eventsEnabled{true};  // set by the program, read by the firing (GUI) thread
     // Guards the listener map only; a listener is copied out and called after it is released.
     mutable std::mutex _eventMapMutex;
 };

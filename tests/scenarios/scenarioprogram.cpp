@@ -5,7 +5,9 @@
 #include "errorexception.h"
 #include "exitlibrary.h"
 #include "gthread.h"
+#include "libraryentry.h"
 #include "qtgui.h"
+#include "stringlib.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +28,9 @@ struct BadThing : std::exception {
 
 struct Foreign {};
 
+// The terminate handler the process had before the library installed its own.
+const std::terminate_handler originalTerminateHandler = std::get_terminate();
+
 namespace {
 
 void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
@@ -37,8 +42,9 @@ void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
                 return;
             }
             timer->stop();
+            const bool terminated = endsWith(getConsoleWindow()->getTitle(), " [Terminated]");
             std::cout << "after the program: running=" << GThread::getStudentThread()->isRunning()
-                      << " title=" << getConsoleWindow()->getTitle() << std::endl;
+                      << " console marked terminated=" << terminated << std::endl;
             if (afterTheProgram) {
                 afterTheProgram();
             }
@@ -88,6 +94,14 @@ int studentMain() {
     if (scenario == "normal") {
         std::cout << "hello from the program" << std::endl;
         return 7;
+    } else if (scenario == "echo") {
+        std::string line;
+        int lines = 0;
+        while (std::getline(std::cin, line)) {
+            std::cout << "read: " << line << std::endl;
+            lines++;
+        }
+        std::cout << lines << " lines, all done!" << std::endl;
     } else if (scenario == "startup") {
         char cwd[4096] = "";
         std::cout << "gui thread: " << GThread::getQtGuiThread()->name() << "\n"
@@ -97,6 +111,14 @@ int studentMain() {
                   << "handlers: " << exceptions::getTopLevelExceptionHandlerEnabled() << "\n"
                   << "program name: " << exceptions::getProgramName() << "\n"
                   << "cwd: " << getcwd(cwd, sizeof(cwd)) << std::endl;
+        // Installing twice still remembers the handler from before the first time.
+        exceptions::setTopLevelExceptionHandlerEnabled(true);
+        exceptions::setTopLevelExceptionHandlerEnabled(false);
+        std::cout << "handlers after switching off: " << exceptions::getTopLevelExceptionHandlerEnabled()
+                  << ", original back: " << (std::get_terminate() == originalTerminateHandler) << std::endl;
+        exceptions::setTopLevelExceptionHandlerEnabled(true);
+        veltramlib::initializeLibrary(0, nullptr);
+        std::cout << "initialized twice, still: " << exceptions::getProgramName() << std::endl;
     } else if (scenario == "exit106") {
         GThread::runOnQtGuiThread([]() { QtGui::instance()->exitGraphics(106); });
     } else if (scenario == "exit3") {
@@ -134,9 +156,17 @@ int studentMain() {
     } else if (scenario == "segv") {
         keepAWindowOpen();
         segfault();
+    } else if (scenario == "segv_redirected") {
+        // Standard error taken over, as the console does: the report goes to both.
+        keepAWindowOpen();
+        std::cerr.rdbuf(std::cout.rdbuf());
+        segfault();
     } else if (scenario == "sigfpe") {
         keepAWindowOpen();
         std::raise(SIGFPE);
+    } else if (scenario == "abort") {
+        keepAWindowOpen();
+        std::abort();
     } else if (scenario == "sigill") {
         keepAWindowOpen();
         std::raise(SIGILL);

@@ -30,7 +30,8 @@ struct Outcome {
 
 // Starts the program with the scenario (and argv[0], when given) and collects everything until it ends;
 // a child still running after a minute is killed, so a hang shows as a failure.
-Outcome runScenario(const std::string& scenario, const std::string& programName = SCENARIO_PROGRAM) {
+Outcome runScenario(const std::string& scenario, const std::string& programName = SCENARIO_PROGRAM,
+                    const std::string& input = "") {
     // Crashes that end the process must not leave core files behind.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -56,17 +57,24 @@ Outcome runScenario(const std::string& scenario, const std::string& programName 
     std::string name = programName;
     char* argv[] = {name.data(), nullptr};
 
+    // The input is small enough for the pipe's buffer, so it is written whole before the child starts.
+    int inPipe[2];
     int outPipe[2];
     int errPipe[2];
+    EXPECT_EQ(pipe2(inPipe, O_CLOEXEC), 0);
+    EXPECT_EQ(write(inPipe[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(inPipe[1]);
     EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, SCENARIO_PROGRAM, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
     Outcome outcome;
@@ -137,7 +145,7 @@ int occurrences(const std::string& text, const std::string& part) {
 }
 
 const char* const WINDOW_CLOSE_EXIT = "\n\n[Program exiting due to window close event]\n";
-const char* const AFTER_CRASH = "after the program: running=0 title= [Terminated]\n";
+const char* const AFTER_CRASH = "after the program: running=0 console marked terminated=1\n";
 
 }  // namespace
 
@@ -146,6 +154,12 @@ TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out, "hello from the program\n");
     EXPECT_EQ(outcome.err.find("VELTRAM LIBRARY"), std::string::npos) << outcome.err;
+}
+
+TEST(Entry, ProgramReadsAndWritesTheStandardStreamsToTheEnd) {
+    const Outcome outcome = runScenario("echo", SCENARIO_PROGRAM, "first\nsecond\n");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "read: first\nread: second\n2 lines, all done!\n");
 }
 
 TEST(Entry, StartsTheToolkitAndTheProgramThreadBeforeTheProgram) {
@@ -157,6 +171,10 @@ TEST(Entry, StartsTheToolkitAndTheProgramThreadBeforeTheProgram) {
                                "program thread: Student main()\n"
                                "handlers: 1\n"
                                "program name: " SCENARIO_PROGRAM "\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("handlers after switching off: 0, original back: 1\n"
+                               "initialized twice, still: " SCENARIO_PROGRAM "\n"),
               std::string::npos)
         << outcome.out;
 }
@@ -223,6 +241,10 @@ struct CrashCase {
     const char* details;
 };
 
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.scenario;
+}
+
 class ProgramThreadCrash : public ::testing::TestWithParam<CrashCase> {};
 
 // The report on standard error, then only the program thread ends: the window keeps the process alive,
@@ -257,9 +279,19 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"segv", SEGV_MESSAGE, SEGV_DETAILS}, CrashCase{"recursion", SEGV_MESSAGE, SEGV_DETAILS},
         CrashCase{"sigfpe", "An arithmetic error (SIGFPE) occurred during program execution",
                   "This error happens when dividing by zero or producing numeric overflow"},
+        CrashCase{"abort", "An abort error (SIGABRT) was raised during program execution",
+                  "This error is raised by system functions that detect corrupt state"},
         CrashCase{"sigill", "A fatal error (signal 4) was received during program execution",
                   "No details were provided about the error"}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.scenario); });
+
+TEST(Crash, FaultReportAlsoReachesAReplacedErrorStream) {
+    const Outcome outcome = runScenario("segv_redirected");
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::string report = crashReport(SEGV_MESSAGE, SEGV_DETAILS);
+    EXPECT_NE(outcome.err.find(report), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, report + AFTER_CRASH + WINDOW_CLOSE_EXIT);
+}
 
 TEST(Crash, SecondFaultAfterAReportEndsTheProcessBySignal) {
     const Outcome outcome = runScenario("segv_twice");
