@@ -1,6 +1,7 @@
 // The word-count program: asks for text files by name, counts their distinct words and lists the counts of
 // the first ten in key order, until an empty name (or the end of the input) ends the dialogue.
 
+#include "console.h"
 #include "consoleinput.h"
 #include "errorexception.h"
 #include "fileutils.h"
@@ -70,11 +71,4 @@ void uniqueWordProgram() {
             std::cout << word << ": " << wordCounts[word] << std::endl << std::endl;
         }
     }
-}
-
-// Temporary entry until the program starts through the library's own main: runs the dialogue on the
-// process's standard streams.
-int main() {
-    studentMain();
-    return 0;
 }

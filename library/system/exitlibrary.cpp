@@ -189,18 +189,35 @@ void exitWhenNoWindowIsOpen() {
     });
 }
 
+// A thread's own alternate signal stack. It lives as long as the thread, since the thread may crash at any
+// moment of its life, and is taken down when the thread ends: the previous stack is put back first (the
+// sanitizers' thread clean-up unmaps the stack it finds there and must find its own, or none).
+struct AlternateSignalStack {
+    char* memory = nullptr;
+    stack_t previous{};
+
+    ~AlternateSignalStack() {
+        if (memory != nullptr) {
+            sigaltstack(&previous, nullptr);
+            delete[] memory;
+        }
+    }
+};
+
 void installAlternateSignalStack() {
-    thread_local bool installed = false;
-    if (installed) {
+    thread_local AlternateSignalStack alternate;
+    if (alternate.memory != nullptr) {
         return;
     }
-    installed = true;
     stack_t stack{};
-    // Never freed: the thread may crash at any moment of its life.
     stack.ss_sp = new char[ALTERNATE_STACK_SIZE];
     stack.ss_size = ALTERNATE_STACK_SIZE;
     stack.ss_flags = 0;
-    sigaltstack(&stack, nullptr);
+    if (sigaltstack(&stack, &alternate.previous) != 0) {
+        delete[] static_cast<char*>(stack.ss_sp);
+        return;
+    }
+    alternate.memory = static_cast<char*>(stack.ss_sp);
 }
 
 // Runs the body, turning an error that escapes it into a report; false when that happened.

@@ -1,7 +1,6 @@
 # The scenario program: a program built the way a learner's is, with the library's own entry, whose
 # studentMain acts out the case named by VELTRAM_SCENARIO. scenarios_tests runs it as a child process.
-add_executable(scenario_program ${CMAKE_CURRENT_LIST_DIR}/scenarioprogram.cpp
-                                ${VELTRAM_ROOT}/library/system/entry/entry.cpp)
+add_executable(scenario_program ${CMAKE_CURRENT_LIST_DIR}/scenarioprogram.cpp)
 target_link_libraries(scenario_program PRIVATE veltram)
 veltram_warnings(scenario_program)
 

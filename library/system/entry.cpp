@@ -1,6 +1,6 @@
-// The process entry. Kept out of the library archive (this folder is not part of it) and compiled into the
-// program itself: an archive member defining `main` would be pulled into every test executable whose main
-// comes from a library linked after this one, and would then need a `studentMain` there.
+// The process entry. The library is a static archive, so this member is linked only into executables that
+// define no `main` of their own (a test executable names its own main before the library); keep every other
+// definition out of this file, or linking it would drag this `main` in as well.
 #include "exitlibrary.h"
 #include "libraryentry.h"
 #include "qtgui.h"
