@@ -19,8 +19,7 @@
 
 class GThread {
 public:
-    virtual ~GThread();
-
+    // Declared in the order of their table slots, the destructor after yield and run last.
     virtual int getResult() const = 0;
     virtual bool isRunning() const = 0;
     virtual void join() = 0;
@@ -36,6 +35,7 @@ public:
     virtual void stop() = 0;
     // Yields the calling thread, whichever object it is called on.
     virtual void yield() = 0;
+    virtual ~GThread();
 
     // The GUI thread: the calling thread becomes it ("Qt GUI Thread"); later calls change nothing.
     static void setGuiThread();
