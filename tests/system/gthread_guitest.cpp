@@ -210,6 +210,14 @@ TEST(GThreadQt, PriorityWithinTheToolkitsRange) {
     EXPECT_EQ(thread.priority(), QThread::NormalPriority);
     release = true;
     thread.join();
+
+    // Before start the inherit priority is kept, and start uses it.
+    GThreadQt inheriting([]() {});
+    inheriting.setPriority(QThread::InheritPriority);
+    EXPECT_EQ(inheriting.priority(), QThread::InheritPriority);
+    inheriting.start();
+    inheriting.join();
+    EXPECT_EQ(inheriting.priority(), QThread::InheritPriority);
 }
 
 TEST(GThreadSleep, NegativeDelaysAreRefused) {
