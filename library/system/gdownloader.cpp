@@ -88,7 +88,10 @@ void GDownloader::downloadInternal() {
             result->reasonPhrase =
                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
             result->networkError = reply->error();
-            result->body = reply->readAll();
+            // A reply ended by the time-out is closed already, and reading it would only print a warning.
+            if (reply->isOpen()) {
+                result->body = reply->readAll();
+            }
             reply->deleteLater();
             result->finished.store(true, std::memory_order_release);
         });

@@ -254,7 +254,9 @@ TEST_F(Downloader, DownloadStartedOnTheGuiThreadDoesNotHang) {
 
 TEST_F(Downloader, AServerThatSendsNothingEndsTheDownload) {
     const GDownloaderTestAccess shortTimeout(300);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(downloader.downloadAsString(server->url("/silent")), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no toolkit warning";
     EXPECT_EQ(downloader.getHttpStatusCode(), 0);
     EXPECT_EQ(downloader.getErrorMessage(),
               "the operation was canceled via calls to abort() or close() before it was finished.");
