@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -18,11 +20,12 @@ namespace {
 
 const char* const USER_AGENT_HEADER = "User-Agent";
 const long POLL_MS = 10;
-// A server that stops sending for this long ends the download (error 5), so that a caller never waits
-// for ever.
-const int TRANSFER_TIMEOUT_MS = 60000;
 
 }  // namespace
+
+// A server that accepts the connection and then sends nothing would otherwise keep the caller waiting for
+// ever; a slow server that keeps sending is never cut off.
+std::atomic<int> GDownloader::s_transferTimeoutMs{60000};
 
 GDownloader::GDownloader() = default;
 
@@ -66,7 +69,7 @@ void GDownloader::downloadInternal() {
         }
         QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
         request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
-        request.setTransferTimeout(TRANSFER_TIMEOUT_MS);
+        request.setTransferTimeout(s_transferTimeoutMs.load());
         for (const std::string& name : headers) {
             request.setRawHeader(QByteArray::fromStdString(name),
                                  QByteArray::fromStdString(headers.get(name)));
@@ -85,7 +88,10 @@ void GDownloader::downloadInternal() {
             result->reasonPhrase =
                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
             result->networkError = reply->error();
-            result->body = reply->readAll();
+            // A reply ended by the time-out is closed already, and reading it would only print a warning.
+            if (reply->isOpen()) {
+                result->body = reply->readAll();
+            }
             reply->deleteLater();
             result->finished.store(true, std::memory_order_release);
         });
@@ -140,15 +146,35 @@ void GDownloader::saveDownloadedData(const std::string& member, const std::strin
         _lastDownloadedText = result->body.toStdString();
         return;
     }
-    // Written to a temporary file first and renamed over the target, so a failed write keeps the old file.
-    QSaveFile file(QString::fromStdString(filename));
-    // Where no temporary file can be made beside it (a folder without write access), write in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A regular file is written to a temporary file first and renamed over the target, so a failed write
+    // keeps the old file; where no temporary file can be made beside it (a folder without write access) it
+    // is written in place. Anything else (a device, a named pipe) is written in place, never replaced.
+    const QString name = QString::fromStdString(filename);
+    const QFileInfo target(name);
+    std::unique_ptr<QFileDevice> file;
+    if (target.exists() && !target.isFile()) {
+        file = std::make_unique<QFile>(name);
+    } else {
+        auto saveFile = std::make_unique<QSaveFile>(name);
+        saveFile->setDirectWriteFallback(true);
+        file = std::move(saveFile);
+    }
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error("GDownloader::" + member + ": cannot open file " + filename + " for writing");
     }
-    file.write(result->body);
-    if (!file.commit()) {
+    // Flushed here, since a short or failed write shows only when the buffered bytes reach the file.
+    bool written = file->write(result->body) == result->body.size() && file->flush();
+    if (auto* saveFile = qobject_cast<QSaveFile*>(file.get())) {
+        // QSaveFile's commit overlooks a failed flush: cancelled, the shortened file never replaces the old.
+        if (!written) {
+            saveFile->cancelWriting();
+        }
+        written = saveFile->commit() && written;
+    } else {
+        file->close();
+        written = written && file->error() == QFileDevice::NoError;
+    }
+    if (!written) {
         error("GDownloader::" + member + ": cannot write file " + filename);
     }
 }

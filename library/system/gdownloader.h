@@ -53,6 +53,8 @@ private slots:
     void waitForDownload();
 
 private:
+    friend struct GDownloaderTestAccess;  // shortens the transfer time-out in tests
+
     // What the GUI thread copies out of a finished reply, published by `finished`.
     struct Result {
         std::atomic<bool> finished{false};
@@ -64,6 +66,9 @@ private:
     };
 
     void download(const std::string& member, const std::string& url, const std::string& file);
+
+    // How long a download may go without receiving anything before it ends with error 5 (milliseconds).
+    static std::atomic<int> s_transferTimeoutMs;
 
     QNetworkAccessManager* _manager = nullptr;  // made on the GUI thread by the first download
     std::atomic<QNetworkReply*> _reply{nullptr};

@@ -24,11 +24,10 @@ public:
 
     // Raise "HttpServer::sendResponse: server is not running" while stopped; otherwise send nothing.
     static void sendResponse(const GEvent& request, const std::string& responseText,
-                             const std::string& contentType = "");
+                             const std::string& contentType);
     static void sendResponseFile(const GEvent& request, const std::string& responseFilePath,
-                                 const std::string& contentType = "");
-    static void sendResponseError(const GEvent& request, int httpErrorCode,
-                                  const std::string& errorMessage = "");
+                                 const std::string& contentType);
+    static void sendResponseError(const GEvent& request, int httpErrorCode, const std::string& errorMessage);
 
 private:
     static bool& s_isRunning();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QMetaMethod>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -15,8 +16,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -24,7 +31,7 @@ const std::string BINARY_BODY("one\0two\0\xff\r\nthree", 16);
 
 // A small HTTP server on 127.0.0.1 that lives on the GUI thread and answers by path: /ok, /reason (a reason
 // phrase of its own), /bin (bytes with NULs), /missing (404), /redirect (302 to /ok) and /echo (the request
-// it received, as the body).
+// it received, as the body). To /silent it never answers, keeping the connection open.
 class LocalHttpServer : public QTcpServer {
 public:
     LocalHttpServer() {
@@ -34,7 +41,7 @@ public:
                 auto request = std::make_shared<QByteArray>();
                 connect(socket, &QTcpSocket::readyRead, socket, [socket, request]() {
                     request->append(socket->readAll());
-                    if (request->contains("\r\n\r\n")) {
+                    if (request->contains("\r\n\r\n") && !request->startsWith("GET /silent ")) {
                         socket->write(respond(*request));
                         socket->disconnectFromHost();
                     }
@@ -74,6 +81,44 @@ private:
         return QByteArray::fromStdString(response);
     }
 };
+
+// A folder of the test's own under /tmp, removed with what it holds.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/veltram-download-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        for (const std::string& name : made) {
+            std::remove(name.c_str());
+        }
+        rmdir(path.c_str());
+    }
+    std::string file(const std::string& name) {
+        made.push_back(path + "/" + name);
+        return made.back();
+    }
+
+    std::string path;
+
+private:
+    std::vector<std::string> made;
+};
+
+}  // namespace
+
+// Reaches the downloader's transfer time-out, which a test shortens so as not to wait a minute.
+struct GDownloaderTestAccess {
+    explicit GDownloaderTestAccess(int timeoutMs)
+        : saved(GDownloader::s_transferTimeoutMs.exchange(timeoutMs)) {}
+    ~GDownloaderTestAccess() { GDownloader::s_transferTimeoutMs = saved; }
+    int saved;
+};
+
+namespace {
 
 class Downloader : public ::testing::Test {
 protected:
@@ -205,6 +250,84 @@ TEST_F(Downloader, DownloadStartedOnTheGuiThreadDoesNotHang) {
     const std::string url = server->url("/ok");
     EXPECT_EQ(guitest::onGui([&] { return downloader.downloadAsString(url); }), "hello, world");
     EXPECT_EQ(downloader.getHttpStatusCode(), 200);
+}
+
+TEST_F(Downloader, AServerThatSendsNothingEndsTheDownload) {
+    const GDownloaderTestAccess shortTimeout(300);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(downloader.downloadAsString(server->url("/silent")), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no toolkit warning";
+    EXPECT_EQ(downloader.getHttpStatusCode(), 0);
+    EXPECT_EQ(downloader.getErrorMessage(),
+              "the operation was canceled via calls to abort() or close() before it was finished.");
+    EXPECT_TRUE(downloader.hasError());
+    EXPECT_EQ(downloader.downloadAsString(server->url("/ok")), "hello, world")
+        << "the next one starts afresh";
+}
+
+TEST_F(Downloader, FileTargetsThatAreNotRegularFilesAreWrittenInPlace) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // The reading end is open first, so that opening the pipe for writing does not wait for a reader.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    downloader.downloadToFile(server->url("/ok"), pipe);
+    char buffer[64] = {};
+    const ssize_t got = read(reader, buffer, sizeof(buffer));
+    close(reader);
+    EXPECT_EQ(std::string(buffer, got > 0 ? got : 0), "hello, world");
+    struct stat info = {};
+    ASSERT_EQ(stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced by a file";
+}
+
+TEST_F(Downloader, AFailedWriteIsAnErrorAndKeepsTheOldFile) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string name = folder.file("f.txt");
+    std::ofstream(name) << "old";
+    // Files may grow to 4 bytes only, and reaching the limit fails the write instead of ending the process.
+    rlimit saved = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message = "no error";
+    try {
+        downloader.downloadToFile(server->url("/ok"), name);
+    } catch (const ErrorException& ex) {
+        message = ex.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(message, "GDownloader::downloadToFile: cannot write file " + name);
+    EXPECT_EQ(readFile(name), "old");
+}
+
+TEST(DownloaderSlots, AreInvokableByNameInTheirOrder) {
+    GDownloader downloader;
+    const QMetaObject* meta = downloader.metaObject();
+    std::vector<std::string> slotNames;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); i++) {
+        if (meta->method(i).methodType() == QMetaMethod::Slot) {
+            slotNames.push_back(meta->method(i).methodSignature().toStdString());
+        }
+    }
+    const std::vector<std::string> want = {"downloadInternal()",
+                                           "fileDownloadError(QNetworkReply::NetworkError)",
+                                           "saveDownloadedData(std::string,std::string)",
+                                           "saveDownloadedData(std::string)",
+                                           "sslErrors(QList<QSslError>)",
+                                           "waitForDownload()"};
+    EXPECT_EQ(slotNames, want);
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(QMetaObject::invokeMethod(&downloader, "sslErrors", Qt::DirectConnection,
+                                          Q_ARG(QList<QSslError>, QList<QSslError>())));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  DEBUG: sslErrors\n");
 }
 
 TEST(DownloaderErrors, TextsOfNetworkErrorCodes) {
