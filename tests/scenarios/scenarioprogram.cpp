@@ -177,8 +177,16 @@ int studentMain() {
         // The first fault is reported; the handlers are then off, so the second one ends the process.
         keepAWindowOpen([]() { segfault(); });
         segfault();
-    } else if (scenario == "gui_error") {
-        GThread::runOnQtGuiThread([]() { QTimer::singleShot(0, []() { error("gui boom"); }); });
+    } else if (scenario == "gui_error" || scenario == "gui_recursion") {
+        const bool recursion = scenario == "gui_recursion";
+        GThread::runOnQtGuiThread([recursion]() {
+            QTimer::singleShot(0, [recursion]() {
+                if (recursion) {
+                    recurse(0);
+                }
+                error("gui boom");
+            });
+        });
         for (;;) {
             GThread::getCurrentThread()->sleep(100);
         }

@@ -306,3 +306,9 @@ TEST(Crash, UncaughtErrorOnTheGuiThreadIsReportedThenAborts) {
     EXPECT_NE(outcome.err.find(crashReport("A fatal error was reported:", "gui boom")), std::string::npos)
         << outcome.err;
 }
+
+TEST(Crash, RunawayRecursionOnTheGuiThreadIsReportedThenEndsTheProcess) {
+    const Outcome outcome = runScenario("gui_recursion");
+    EXPECT_EQ(outcome.signal, SIGSEGV);
+    EXPECT_NE(outcome.err.find(crashReport(SEGV_MESSAGE, SEGV_DETAILS)), std::string::npos) << outcome.err;
+}
