@@ -42,9 +42,8 @@ void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
                 return;
             }
             timer->stop();
-            const bool terminated = endsWith(getConsoleWindow()->getTitle(), " [Terminated]");
             std::cout << "after the program: running=" << GThread::getStudentThread()->isRunning()
-                      << " console marked terminated=" << terminated << std::endl;
+                      << " console title=" << getConsoleWindow()->getTitle() << std::endl;
             if (afterTheProgram) {
                 afterTheProgram();
             }
@@ -93,6 +92,9 @@ int studentMain() {
     const std::string scenario = chosen == nullptr ? "" : chosen;
     if (scenario == "normal") {
         std::cout << "hello from the program" << std::endl;
+        return 7;
+    } else if (scenario == "completed") {
+        keepAWindowOpen();
         return 7;
     } else if (scenario == "echo") {
         std::string line;
