@@ -43,6 +43,7 @@ void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
             }
             timer->stop();
             std::cout << "after the program: running=" << GThread::getStudentThread()->isRunning()
+                      << " result=" << GThread::getStudentThread()->getResult()
                       << " console title=" << getConsoleWindow()->getTitle() << std::endl;
             if (afterTheProgram) {
                 afterTheProgram();

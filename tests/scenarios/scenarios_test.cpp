@@ -145,7 +145,7 @@ int occurrences(const std::string& text, const std::string& part) {
 }
 
 const char* const WINDOW_CLOSE_EXIT = "\n\n[Program exiting due to window close event]\n";
-const char* const AFTER_CRASH = "after the program: running=0 console title= [Terminated]\n";
+const char* const AFTER_CRASH = "after the program: running=0 result=0 console title= [Terminated]\n";
 
 }  // namespace
 
@@ -156,11 +156,11 @@ TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
     EXPECT_EQ(outcome.err.find("VELTRAM LIBRARY"), std::string::npos) << outcome.err;
 }
 
-TEST(Entry, ProgramEndTellsTheConsoleAndWindowsStayOpen) {
+TEST(Entry, ProgramEndTellsTheConsoleKeepsItsResultAndWindowsStayOpen) {
     const Outcome outcome = runScenario("completed");
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out,
-              std::string("after the program: running=0 console title= [Completed]\n") + WINDOW_CLOSE_EXIT);
+    EXPECT_EQ(outcome.out, std::string("after the program: running=0 result=7 console title= [Completed]\n") +
+                               WINDOW_CLOSE_EXIT);
 }
 
 TEST(Entry, ProgramReadsAndWritesTheStandardStreamsToTheEnd) {
