@@ -182,6 +182,7 @@ int studentMain() {
         segfault();
     } else if (scenario == "gui_error" || scenario == "gui_recursion") {
         const bool recursion = scenario == "gui_recursion";
+        std::cout << "written without a line end";
         GThread::runOnQtGuiThread([recursion]() {
             QTimer::singleShot(0, [recursion]() {
                 if (recursion) {

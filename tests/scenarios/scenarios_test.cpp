@@ -307,9 +307,10 @@ TEST(Crash, SecondFaultAfterAReportEndsTheProcessBySignal) {
     EXPECT_EQ(outcome.out, AFTER_CRASH);
 }
 
-TEST(Crash, UncaughtErrorOnTheGuiThreadIsReportedThenAborts) {
+TEST(Crash, UncaughtErrorOnTheGuiThreadIsReportedThenAbortsKeepingOutput) {
     const Outcome outcome = runScenario("gui_error");
     EXPECT_EQ(outcome.signal, SIGABRT);
+    EXPECT_EQ(outcome.out, "written without a line end");
     EXPECT_NE(outcome.err.find(crashReport("A fatal error was reported:", "gui boom")), std::string::npos)
         << outcome.err;
 }
