@@ -193,6 +193,13 @@ TEST(Entry, LeavesAnApplicationBundleForTheFolderThatHoldsIt) {
     const Outcome outcome = runScenario("startup", folder + "/Demo.app/Contents/MacOS/Demo");
     rmdir(folder.c_str());
     EXPECT_NE(outcome.out.find("cwd: " + folder + "\n"), std::string::npos) << outcome.out;
+
+    // A bundle folder that cannot be entered leaves the program where it was started, without a word.
+    char here[4096] = "";
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    const Outcome missing = runScenario("startup", folder + "/gone/Demo.app/Contents/MacOS/Demo");
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.out.find("cwd: " + std::string(here) + "\n"), std::string::npos) << missing.out;
 }
 
 TEST(Entry, BundleFolderRule) {
@@ -219,6 +226,22 @@ TEST(Entry, BundleFolderRule) {
             EXPECT_EQ(folder.value_or("(none)"), c.want);
         }
     }
+}
+
+TEST(Entry, InstalledLocationFollowsTheGenericDataFolderAndCreatesNothing) {
+    char folderTemplate[] = "/tmp/veltram-data-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before == nullptr ? "" : before;
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    EXPECT_EQ(installed_location(), folder + "/dx417");
+    if (before == nullptr) {
+        unsetenv("XDG_DATA_HOME");
+    } else {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+    EXPECT_EQ(rmdir(folder.c_str()), 0) << "something was created in " << folder;
 }
 
 TEST(Exit, WindowCloseCodeBecomesStatusZeroWithItsNotice) {
