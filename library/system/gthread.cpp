@@ -1,6 +1,7 @@
 #include "gthread.h"
 
 #include "errorexception.h"
+#include "exitlibrary.h"
 #include "geventqueue.h"
 #include "require.h"
 
@@ -245,11 +246,15 @@ void QFunctionThread::synchronizeWithEnd() const {
 }
 
 void QFunctionThread::run() {
-    if (_hasReturn) {
-        _returnValue = _funcInt();
-    } else {
-        _func();
-    }
+    // An error escaping the body would end the process (or, with the crash handlers on, leave this thread
+    // hanging for good and whoever waits for it with it): the guard reports it and ends only the body.
+    exceptions::runThreadBodyGuarded([this]() {
+        if (_hasReturn) {
+            _returnValue = _funcInt();
+        } else {
+            _func();
+        }
+    });
     _ended.store(true, std::memory_order_release);
 }
 
@@ -487,11 +492,15 @@ void GThreadStd::run() {
         native_set_thread_name(_name.c_str());
     }
     _running = true;
-    if (_hasReturn) {
-        _result = _funcInt();
-    } else {
-        _func();
-    }
+    // As for a toolkit thread: an escaping error is reported and ends the body, so the flag clears and a
+    // waiter sees the thread ended.
+    exceptions::runThreadBodyGuarded([this]() {
+        if (_hasReturn) {
+            _result = _funcInt();
+        } else {
+            _func();
+        }
+    });
     _running = false;
 }
 

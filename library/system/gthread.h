@@ -4,6 +4,10 @@
 //
 // Two kinds: GThreadQt runs (or wraps) a toolkit thread, GThreadStd runs a standard thread. The static
 // operations of GThread record which thread is which and find the object for the calling thread.
+//
+// The body of every thread the library starts runs under the crash layer's guard: an error (or, with the
+// crash handlers on, a fault) that escapes it is reported on standard error and ends only that body, so the
+// thread finishes normally and whoever waits for it goes on.
 
 #include <QThread>
 
@@ -15,8 +19,7 @@
 
 class GThread {
 public:
-    virtual ~GThread();
-
+    // Declared in the order of their table slots, the destructor after yield and run last.
     virtual int getResult() const = 0;
     virtual bool isRunning() const = 0;
     virtual void join() = 0;
@@ -32,6 +35,7 @@ public:
     virtual void stop() = 0;
     // Yields the calling thread, whichever object it is called on.
     virtual void yield() = 0;
+    virtual ~GThread();
 
     // The GUI thread: the calling thread becomes it ("Qt GUI Thread"); later calls change nothing.
     static void setGuiThread();
@@ -151,7 +155,8 @@ public:
     ~GThreadStd() override;
 
     int getResult() const override;
-    // True from the moment run starts on the new thread until the callable returns.
+    // True from the moment run starts on the new thread until the callable returns or its error has been
+    // reported.
     bool isRunning() const override;
     void join() override;
     bool join(long ms) override;

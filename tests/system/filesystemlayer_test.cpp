@@ -1,6 +1,6 @@
 #include "filesystemlayer.h"
 
-#include "../collections/errormessage.h"
+#include "errormessage.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>

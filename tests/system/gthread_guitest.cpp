@@ -1,4 +1,5 @@
 #include "errorexception.h"
+#include "exitlibrary.h"
 #include "gthread.h"
 #include "guitest.h"
 
@@ -6,7 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -205,6 +210,14 @@ TEST(GThreadQt, PriorityWithinTheToolkitsRange) {
     EXPECT_EQ(thread.priority(), QThread::NormalPriority);
     release = true;
     thread.join();
+
+    // Before start the inherit priority is kept, and start uses it.
+    GThreadQt inheriting([]() {});
+    inheriting.setPriority(QThread::InheritPriority);
+    EXPECT_EQ(inheriting.priority(), QThread::InheritPriority);
+    inheriting.start();
+    inheriting.join();
+    EXPECT_EQ(inheriting.priority(), QThread::InheritPriority);
 }
 
 TEST(GThreadSleep, NegativeDelaysAreRefused) {
@@ -248,4 +261,59 @@ TEST(GThreadNames, OperatingSystemNamesAreCutToFifteenBytesOnACharacterBoundary)
     named.join();
     EXPECT_EQ(seen, "A standard thre");
     EXPECT_EQ(named.name(), "A standard thread with a long name");
+}
+
+// An error that escapes the body of a thread the library started is reported on standard error and ends only
+// that thread: a caller waiting for it goes on. Each case runs in a fresh process, since a report changes
+// the whole process (the first one switches the signal handlers off).
+TEST(GThreadCrashDeathTest, ErrorInAHelperThreadEndsOnlyThatThread) {
+    const std::string report =
+        "\n\\*\\*\\* VELTRAM LIBRARY\n"
+        "\\*\\*\\* The [^\n]* program has terminated unexpectedly \\(crashed\\)\n"
+        "\\*\\*\\* ";
+    EXPECT_EXIT(
+        {
+            GThread::runInNewThread([]() { error("boom in a helper"); }, "helper");
+            std::cerr << "caller went on" << std::endl;
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7),
+        report + "A fatal error was reported:\n\n    boom in a helper\n.*caller went on");
+
+    EXPECT_EXIT(
+        {
+            GThreadStd thread([]() { throw 42; }, "std helper");
+            thread.start();
+            thread.join();
+            std::cerr << "running after the crash: " << thread.isRunning() << std::endl;
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7),
+        report +
+            "An exception was thrown during program execution\n\n    int exception 42\n"
+            ".*running after the crash: 0");
+
+    // With the crash handlers on, as in a program: an error that no waiter would see, and a fault.
+    EXPECT_EXIT(
+        {
+            veltramlib::initializeStudentThread();
+            GThread* thread = GThread::runInNewThreadAsync([]() { throw std::out_of_range("index 9"); });
+            thread->join();
+            delete thread;
+            std::cerr << "caller went on" << std::endl;
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7),
+        report +
+            "A C\\+\\+ standard exception was thrown during program execution\n\n"
+            "    std::out_of_range index 9\n.*caller went on");
+    EXPECT_EXIT(
+        {
+            veltramlib::initializeStudentThread();
+            GThread::runInNewThread([]() { std::raise(SIGFPE); });
+            std::cerr << "caller went on" << std::endl;
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7),
+        report + "An arithmetic error \\(SIGFPE\\) occurred during program execution\n.*caller went on");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "errormessage.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -17,15 +19,6 @@ struct RawDraws {
     int next() { return std::rand(); }
     double unit() { return next() / 2147483648.0; }
 };
-
-std::string messageOf(void (*call)()) {
-    try {
-        call();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "<no error>";
-}
 
 }  // namespace
 

@@ -4,23 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "decimalcommalocale.h"
+#include "errormessage.h"
 
 #include <functional>
 #include <sstream>
 #include <string>
-
-namespace {
-
-std::string messageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ErrorException& ex) {
-        return ex.what();
-    }
-    return "<no error>";
-}
-
-}  // namespace
 
 TEST(ErrorException, HoldsMessageAndKindAndPrintsWithPrefix) {
     ErrorException ex("Vector::get: bad");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "decimalcommalocale.h"
+#include "errormessage.h"
 
 #include <clocale>
 #include <cmath>
@@ -13,19 +14,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string messageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "<no error>";
-}
-
-}  // namespace
 
 TEST(StringToNumber, AcceptsTrimmedWholeValues) {
     struct Case {
