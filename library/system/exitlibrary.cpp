@@ -374,6 +374,10 @@ void interruptIfDebug() {
     }
 }
 
+void installAlternateSignalStack() {
+    ::installAlternateSignalStack();
+}
+
 void describeException(std::exception_ptr exception, std::string& message, std::string& details) {
     message = UNKNOWN_EXCEPTION_MESSAGE;
     details = UNKNOWN_EXCEPTION_DETAILS;

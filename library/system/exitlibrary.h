@@ -44,6 +44,9 @@ void setProgramName(const char* programName);
 
 // Probes once for an attached debugger with a trap; later calls stop in the debugger only if one was found.
 void interruptIfDebug();
+// Gives the calling thread an alternate signal stack for the rest of its life (once), so that a fault from
+// a stack overflow on it can still be reported. The program thread gets one at its start.
+void installAlternateSignalStack();
 
 // Runs a thread's body so that an error that escapes it, or a fault while the crash handlers are on, is
 // reported and ends only this thread: true when the body ran to its end, false after a crash (the report

@@ -50,6 +50,8 @@ void initializeLibrary(int argc, char** argv) {
     }
     libraryInitialized = true;
     GThread::setGuiThread();
+    // Listeners run here: a runaway recursion in one must still find a stack to report on.
+    exceptions::installAlternateSignalStack();
     if (argc >= 1 && argv != nullptr && argv[0] != nullptr) {
         exceptions::setProgramName(argv[0]);
         if (std::optional<std::string> folder = bundleParentDirectory(argv[0])) {

@@ -42,9 +42,9 @@ void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
                 return;
             }
             timer->stop();
-            const bool terminated = endsWith(getConsoleWindow()->getTitle(), " [Terminated]");
             std::cout << "after the program: running=" << GThread::getStudentThread()->isRunning()
-                      << " console marked terminated=" << terminated << std::endl;
+                      << " result=" << GThread::getStudentThread()->getResult()
+                      << " console title=" << getConsoleWindow()->getTitle() << std::endl;
             if (afterTheProgram) {
                 afterTheProgram();
             }
@@ -93,6 +93,9 @@ int studentMain() {
     const std::string scenario = chosen == nullptr ? "" : chosen;
     if (scenario == "normal") {
         std::cout << "hello from the program" << std::endl;
+        return 7;
+    } else if (scenario == "completed") {
+        keepAWindowOpen();
         return 7;
     } else if (scenario == "echo") {
         std::string line;
@@ -177,8 +180,17 @@ int studentMain() {
         // The first fault is reported; the handlers are then off, so the second one ends the process.
         keepAWindowOpen([]() { segfault(); });
         segfault();
-    } else if (scenario == "gui_error") {
-        GThread::runOnQtGuiThread([]() { QTimer::singleShot(0, []() { error("gui boom"); }); });
+    } else if (scenario == "gui_error" || scenario == "gui_recursion") {
+        const bool recursion = scenario == "gui_recursion";
+        std::cout << "written without a line end";
+        GThread::runOnQtGuiThread([recursion]() {
+            QTimer::singleShot(0, [recursion]() {
+                if (recursion) {
+                    recurse(0);
+                }
+                error("gui boom");
+            });
+        });
         for (;;) {
             GThread::getCurrentThread()->sleep(100);
         }

@@ -145,7 +145,7 @@ int occurrences(const std::string& text, const std::string& part) {
 }
 
 const char* const WINDOW_CLOSE_EXIT = "\n\n[Program exiting due to window close event]\n";
-const char* const AFTER_CRASH = "after the program: running=0 console marked terminated=1\n";
+const char* const AFTER_CRASH = "after the program: running=0 result=0 console title= [Terminated]\n";
 
 }  // namespace
 
@@ -154,6 +154,13 @@ TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out, "hello from the program\n");
     EXPECT_EQ(outcome.err.find("VELTRAM LIBRARY"), std::string::npos) << outcome.err;
+}
+
+TEST(Entry, ProgramEndTellsTheConsoleKeepsItsResultAndWindowsStayOpen) {
+    const Outcome outcome = runScenario("completed");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, std::string("after the program: running=0 result=7 console title= [Completed]\n") +
+                               WINDOW_CLOSE_EXIT);
 }
 
 TEST(Entry, ProgramReadsAndWritesTheStandardStreamsToTheEnd) {
@@ -186,6 +193,13 @@ TEST(Entry, LeavesAnApplicationBundleForTheFolderThatHoldsIt) {
     const Outcome outcome = runScenario("startup", folder + "/Demo.app/Contents/MacOS/Demo");
     rmdir(folder.c_str());
     EXPECT_NE(outcome.out.find("cwd: " + folder + "\n"), std::string::npos) << outcome.out;
+
+    // A bundle folder that cannot be entered leaves the program where it was started, without a word.
+    char here[4096] = "";
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    const Outcome missing = runScenario("startup", folder + "/gone/Demo.app/Contents/MacOS/Demo");
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.out.find("cwd: " + std::string(here) + "\n"), std::string::npos) << missing.out;
 }
 
 TEST(Entry, BundleFolderRule) {
@@ -212,6 +226,22 @@ TEST(Entry, BundleFolderRule) {
             EXPECT_EQ(folder.value_or("(none)"), c.want);
         }
     }
+}
+
+TEST(Entry, InstalledLocationFollowsTheGenericDataFolderAndCreatesNothing) {
+    char folderTemplate[] = "/tmp/veltram-data-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before == nullptr ? "" : before;
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    EXPECT_EQ(installed_location(), folder + "/dx417");
+    if (before == nullptr) {
+        unsetenv("XDG_DATA_HOME");
+    } else {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+    EXPECT_EQ(rmdir(folder.c_str()), 0) << "something was created in " << folder;
 }
 
 TEST(Exit, WindowCloseCodeBecomesStatusZeroWithItsNotice) {
@@ -300,9 +330,16 @@ TEST(Crash, SecondFaultAfterAReportEndsTheProcessBySignal) {
     EXPECT_EQ(outcome.out, AFTER_CRASH);
 }
 
-TEST(Crash, UncaughtErrorOnTheGuiThreadIsReportedThenAborts) {
+TEST(Crash, UncaughtErrorOnTheGuiThreadIsReportedThenAbortsKeepingOutput) {
     const Outcome outcome = runScenario("gui_error");
     EXPECT_EQ(outcome.signal, SIGABRT);
+    EXPECT_EQ(outcome.out, "written without a line end");
     EXPECT_NE(outcome.err.find(crashReport("A fatal error was reported:", "gui boom")), std::string::npos)
         << outcome.err;
+}
+
+TEST(Crash, RunawayRecursionOnTheGuiThreadIsReportedThenEndsTheProcess) {
+    const Outcome outcome = runScenario("gui_recursion");
+    EXPECT_EQ(outcome.signal, SIGSEGV);
+    EXPECT_NE(outcome.err.find(crashReport(SEGV_MESSAGE, SEGV_DETAILS)), std::string::npos) << outcome.err;
 }

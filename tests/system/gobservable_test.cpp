@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimerEvent>
 #include <QWheelEvent>
+#include <QWindowStateChangeEvent>
 
 #include <atomic>
 #include <string>
@@ -178,13 +180,37 @@ TEST_F(Observable, BuildsEventsFromToolkitEvents) {
         EXPECT_EQ(e.getSource(), &observable);
     }
 
+    // The plain forms keep the type and name they are given.
+    heard.clear();
+    observable.setEventListeners({"mouseenter", "close", "maximize"}, [&](GEvent e) { heard.push_back(e); });
+    QEvent enter(QEvent::Enter);
+    observable.fireGEvent(&enter, MOUSE_ENTERED, "mouseenter");
+    QCloseEvent close;
+    observable.fireGEvent(&close, WINDOW_CLOSED, "close");
+    QWindowStateChangeEvent state(Qt::WindowNoState);
+    observable.fireGEvent(&state, WINDOW_MAXIMIZED, "maximize");
+    struct Plain {
+        EventClass eventClass;
+        EventType eventType;
+        const char* name;
+    };
+    const Plain plain[] = {{MOUSE_EVENT, MOUSE_ENTERED, "mouseenter"},
+                           {WINDOW_EVENT, WINDOW_CLOSED, "close"},
+                           {WINDOW_EVENT, WINDOW_MAXIMIZED, "maximize"}};
+    ASSERT_EQ(heard.size(), 3u);
+    for (size_t i = 0; i < heard.size(); i++) {
+        EXPECT_EQ(heard[i].getEventClass(), plain[i].eventClass) << plain[i].name;
+        EXPECT_EQ(heard[i].getEventType(), plain[i].eventType) << plain[i].name;
+        EXPECT_EQ(heard[i].getName(), plain[i].name);
+    }
+
     try {
         observable.fireGEvent(static_cast<QKeyEvent*>(nullptr), KEY_PRESSED, "keypress");
         ADD_FAILURE() << "no error for a null event";
     } catch (const ErrorException& ex) {
         EXPECT_STREQ(ex.what(), "GObservable::fireGEvent: event must be non-null");
     }
-    EXPECT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST_F(Observable, ListenerMayRemoveItselfWhileItRuns) {
