@@ -12,9 +12,10 @@
 #include <unistd.h>
 
 // The console's images are compiled in from resources/veltram.qrc. In a static library nothing refers to
-// the generated registration code, so it must be called by name, and only when the file is there.
+// the generated registration code, so it must be called by name, and only when the build compiled the file
+// in (the build defines VELTRAM_HAS_RESOURCES then).
 static void registerCompiledResources() {
-#if __has_include("../../resources/veltram.qrc")
+#ifdef VELTRAM_HAS_RESOURCES
     Q_INIT_RESOURCE(veltram);
 #endif
 }
