@@ -39,9 +39,9 @@ std::string report(int uniqueWords, const std::vector<std::pair<std::string, int
 
 class WordCountProgram : public TempFolderTest {
 protected:
-    // Runs the program in the test's folder with the given standard input; answers its standard output
-    // and expects a normal exit with status 0 and nothing on the standard error stream.
-    std::string run(const std::string& input) {
+    // Runs the program in the test's folder with the given standard input on the given toolkit platform;
+    // answers its standard output and expects a normal exit with status 0 and nothing on standard error.
+    std::string run(const std::string& input, const char* platform = "offscreen") {
         writeFile("stdin.txt", input);
         pid_t child = fork();
         if (child == 0) {
@@ -51,7 +51,7 @@ protected:
             if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
                 _exit(126);
             }
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            setenv("QT_QPA_PLATFORM", platform, 1);
             execl(WORDCOUNT_PATH, WORDCOUNT_PATH, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -84,6 +84,17 @@ TEST_F(WordCountProgram, EndsAtAnEmptyNameOrTheEndOfInput) {
     writeFile("one.txt", "word\n");
     // The last name has no line end and is still read; then the input ends.
     EXPECT_EQ(run("one.txt"), kWelcome + kPrompt + report(1, {{"word", 1}}) + kPrompt + kDone);
+}
+
+// The way a user starts it: on a real X server (the test command provides one), where the program must
+// still end by itself once its dialogue is over and no window is open.
+TEST_F(WordCountProgram, RunsToTheEndOnARealDisplay) {
+    const char* display = getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no X server";
+    }
+    writeFile("one.txt", "word word\n");
+    EXPECT_EQ(run("one.txt\n\n", "xcb"), kWelcome + kPrompt + report(1, {{"word", 2}}) + kPrompt + kDone);
 }
 
 TEST_F(WordCountProgram, CountsWordsBetweenSingleBlanks) {
