@@ -1,4 +1,5 @@
 #include "errorexception.h"
+#include "errormessage.h"
 #include "exitlibrary.h"
 #include "gthread.h"
 #include "guitest.h"
@@ -23,15 +24,6 @@ std::string osThreadName() {
     std::string name;
     std::getline(in, name);
     return name;
-}
-
-std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "<no error>";
 }
 
 long elapsedMs(std::chrono::steady_clock::time_point since) {
@@ -90,9 +82,9 @@ TEST(GThreadIdentity, OtherThreadsGetAnObjectOfTheirOwn) {
 }
 
 TEST(GThreadIdentity, GuiThreadCheckNamesTheOperation) {
-    EXPECT_EQ(errorOf([]() { GThread::ensureThatThisIsTheQtGuiThread("GWindow::setTitle"); }),
+    EXPECT_EQ(messageOf([]() { GThread::ensureThatThisIsTheQtGuiThread("GWindow::setTitle"); }),
               "GWindow::setTitle: Qt GUI system must be initialized from the application's main thread.");
-    EXPECT_EQ(errorOf([]() { GThread::ensureThatThisIsTheQtGuiThread(""); }),
+    EXPECT_EQ(messageOf([]() { GThread::ensureThatThisIsTheQtGuiThread(""); }),
               "Qt GUI system must be initialized from the application's main thread.");
 }
 
@@ -184,7 +176,7 @@ TEST(GThreadStd, JoinWithTimeLimitPriorityAndStop) {
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(thread.join(120));  // three polls of 50 ms
     EXPECT_GE(elapsedMs(start), 150);
-    EXPECT_EQ(errorOf([&]() { thread.join(-1); }), "GThread::join: ms must be non-negative but was -1");
+    EXPECT_EQ(messageOf([&]() { thread.join(-1); }), "GThread::join: ms must be non-negative but was -1");
     release = true;
     thread.join();
     EXPECT_TRUE(thread.join(10));
@@ -222,14 +214,14 @@ TEST(GThreadQt, PriorityWithinTheToolkitsRange) {
 
 TEST(GThreadSleep, NegativeDelaysAreRefused) {
     for (GThread* thread : {GThread::getCurrentThread(), GThread::getStudentThread()}) {
-        EXPECT_EQ(errorOf([&]() { thread->sleep(-1); }),
+        EXPECT_EQ(messageOf([&]() { thread->sleep(-1); }),
                   "GThread::sleep: delay (ms) must be non-negative but was -1.000000");
         EXPECT_NO_THROW(thread->sleep(0.9));
     }
 }
 
 TEST(GThreadWait, RefusesToWaitForItselfAndIgnoresNull) {
-    EXPECT_EQ(errorOf([]() { GThread::wait(GThread::getCurrentThread(), 10); }),
+    EXPECT_EQ(messageOf([]() { GThread::wait(GThread::getCurrentThread(), 10); }),
               "GThread::wait: a thread cannot wait for itself");
     EXPECT_FALSE(GThread::wait(nullptr, 10));
 }

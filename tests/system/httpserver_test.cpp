@@ -1,10 +1,10 @@
 #include "httpserver.h"
 
 #include "errorexception.h"
+#include "errormessage.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,14 +150,6 @@ TEST(HttpServer, UrlExtensionOfTheLastPathComponent) {
 TEST(HttpServer, ResponsesNeedARunningServer) {
     const GEvent request;
     const std::string notRunning = "HttpServer::sendResponse: server is not running";
-    auto messageOf = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ErrorException& ex) {
-            return std::string(ex.what());
-        }
-        return std::string("no error");
-    };
     EXPECT_FALSE(HttpServer::isRunning());
     EXPECT_EQ(messageOf([&] { HttpServer::sendResponse(request, "hi", "text/plain"); }), notRunning);
     EXPECT_EQ(messageOf([&] { HttpServer::sendResponseFile(request, "/etc/hostname", "text/plain"); }),

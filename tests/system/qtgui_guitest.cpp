@@ -1,4 +1,5 @@
 #include "errorexception.h"
+#include "errormessage.h"
 #include "guitest.h"
 #include "qtgui.h"
 
@@ -47,15 +48,6 @@ std::vector<std::string> linesOf(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "<no error>";
 }
 
 struct ChildResult {
@@ -124,11 +116,11 @@ TEST(QtGui, ToolkitMessagesUseTheFiveLineForm) {
 
 TEST(QtGui, EventLoopStartsOnlyOnTheGuiThread) {
     QtGui* gui = QtGui::instance();
-    EXPECT_EQ(errorOf([gui]() { gui->startEventLoop(false); }),
+    EXPECT_EQ(messageOf([gui]() { gui->startEventLoop(false); }),
               "QtGui::startEventLoop: Qt GUI system must be initialized from the application's main thread.");
     bool ran = false;
     EXPECT_EQ(
-        errorOf([&]() {
+        messageOf([&]() {
             gui->startBackgroundEventLoop([&]() {
                 ran = true;
                 return 0;
