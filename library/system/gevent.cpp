@@ -145,13 +145,6 @@ GEvent::EventListenerWrapper::EventListenerWrapper(GEventListener func)
 GEvent::EventListenerWrapper::EventListenerWrapper(GEventListenerVoid func)
     : handlerVoid(std::move(func)), isVoid(true) {}
 
-GEvent::EventListenerWrapper& GEvent::EventListenerWrapper::operator=(const EventListenerWrapper& other) {
-    handler = other.handler;
-    handlerVoid = other.handlerVoid;
-    isVoid = other.isVoid;
-    return *this;
-}
-
 void GEvent::EventListenerWrapper::fireEvent(const GEvent& event) const {
     if (isVoid) {
         handlerVoid();

@@ -149,7 +149,7 @@ public:
         EventListenerWrapper(GEventListener func);
         EventListenerWrapper(GEventListenerVoid func);
         EventListenerWrapper(const EventListenerWrapper& other) = default;
-        EventListenerWrapper& operator=(const EventListenerWrapper& other);
+        EventListenerWrapper& operator=(const EventListenerWrapper& other) = default;
 
         // Calls the handler that is set: the void one without arguments, the other with a copy of the event.
         void fireEvent(const GEvent& event) const;
