@@ -6,7 +6,6 @@
 #include "gthread.h"
 #include "qtgui.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 #include <unistd.h>
