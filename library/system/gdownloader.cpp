@@ -3,7 +3,6 @@
 #include "errorexception.h"
 #include "gthread.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
