@@ -7,7 +7,6 @@
 #include "gthread.h"
 #include "libraryentry.h"
 #include "qtgui.h"
-#include "stringlib.h"
 
 #include <QTimer>
 #include <QWidget>
