@@ -18,8 +18,7 @@
 //   exception the closure throws is raised again in the test body, so EXPECT_THROW works across the hand-off.
 //   Called on the GUI thread itself (inside another onGui) it runs the closure at once.
 // - EXPECT_* may be used inside the closure. ASSERT_* there only leaves the closure, not the test: return
-// what
-//   you need and assert on it in the test body.
+//   what you need and assert on it in the test body.
 // - Never make the GUI thread wait for the test body (for instance a closure that waits for a flag the test
 //   body sets afterwards): the body is itself waiting for the closure, and both hang.
 // - Everything a test creates on the GUI thread lives in one process with the other tests of its executable
