@@ -2,6 +2,7 @@
 
 #include "errorexception.h"
 #include "guitest.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,13 +129,6 @@ protected:
     }
     void TearDown() override {
         guitest::onGui([this] { delete server; });
-    }
-
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     LocalHttpServer* server = nullptr;

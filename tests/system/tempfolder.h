@@ -1,7 +1,7 @@
 #pragma once
-// Test fixture: a fresh folder that is the working directory for the test, with HOME and TMPDIR pointed
-// at folders inside it (TMP, TEMP and TEMPDIR unset), so no test touches the real home or the shared /tmp.
-// Everything is put back and removed afterwards.
+// Test helpers for files: whole-file reading and writing, and a fixture: a fresh folder that is the working
+// directory for the test, with HOME and TMPDIR pointed at folders inside it (TMP, TEMP and TEMPDIR unset), so
+// no test touches the real home or the shared /tmp. Everything is put back and removed afterwards.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,20 @@
 // A Vector's elements in a standard vector, which the test macros compare and print.
 inline std::vector<std::string> elementsOf(const Vector<std::string>& list) {
     return std::vector<std::string>(list.begin(), list.end());
+}
+
+inline void writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// The file's bytes, or "" when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Sets and unsets environment variables, restoring every one it touched when it goes.
@@ -92,19 +106,6 @@ protected:
                 [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); }, 16,
                 FTW_DEPTH | FTW_PHYS);
         }
-    }
-
-    static void writeFile(const std::string& path, const std::string& contents) {
-        std::ofstream out(path, std::ios::binary);
-        out << contents;
-        ASSERT_TRUE(out.good()) << path;
-    }
-
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     ScopedEnvironment environment;
