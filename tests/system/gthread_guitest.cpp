@@ -3,6 +3,7 @@
 #include "exitlibrary.h"
 #include "gthread.h"
 #include "guitest.h"
+#include "osthreadname.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace {
-
-// The operating-system name of the calling thread.
-std::string osThreadName() {
-    std::ifstream in("/proc/thread-self/comm");
-    std::string name;
-    std::getline(in, name);
-    return name;
-}
 
 long elapsedMs(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)

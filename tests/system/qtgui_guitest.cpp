@@ -1,6 +1,7 @@
 #include "errorexception.h"
 #include "errormessage.h"
 #include "guitest.h"
+#include "osthreadname.h"
 #include "qtgui.h"
 
 #include <gtest/gtest.h>
@@ -136,10 +137,7 @@ TEST(QtGui, EventLoopStartsOnlyOnTheGuiThread) {
             ran = true;
             return 0;
         });
-        std::ifstream in("/proc/thread-self/comm");
-        std::string name;
-        std::getline(in, name);
-        return name;
+        return osThreadName();
     });
     EXPECT_EQ(guiName, "Qt GUI Event Lo");
     EXPECT_EQ(GThread::getStudentThread(), student);
