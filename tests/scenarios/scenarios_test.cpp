@@ -1,6 +1,8 @@
 // Runs the scenario program as a child process and checks what it writes and how it ends.
 #include "libraryentry.h"
 
+#include "../system/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -232,15 +234,9 @@ TEST(Entry, InstalledLocationFollowsTheGenericDataFolderAndCreatesNothing) {
     char folderTemplate[] = "/tmp/veltram-data-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     const std::string folder = folderTemplate;
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string saved = before == nullptr ? "" : before;
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", folder);
     EXPECT_EQ(installed_location(), folder + "/dx417");
-    if (before == nullptr) {
-        unsetenv("XDG_DATA_HOME");
-    } else {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    }
     EXPECT_EQ(rmdir(folder.c_str()), 0) << "something was created in " << folder;
 }
 
