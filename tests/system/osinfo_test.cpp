@@ -1,8 +1,9 @@
 #include "osinfo.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace veltramlib::osinfo;
@@ -60,11 +61,9 @@ TEST(Version, BuildTimestampHasTheWeekdayAndTheYearLast) {
 
 TEST(Version, AboutTextFollowsItsLayoutAndEscapesTheInstallPath) {
     EXPECT_EQ(version::getLibraryVersion(), "2020.1");
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string savedValue = saved == nullptr ? "" : saved;
-    setenv("XDG_DATA_HOME", "/tmp/a&b<c>", 1);
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", "/tmp/a&b<c>");
     const std::string text = version::getLibraryInfoPanelMessage();
-    saved == nullptr ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
 
     // The fixed pieces in their order, with the build time between the first two.
     const std::string opening = "<html><p>Veltram Library version 2020.1<br><br><small>Build on ";
