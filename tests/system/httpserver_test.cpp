@@ -1,6 +1,5 @@
 #include "httpserver.h"
 
-#include "errorexception.h"
 #include "errormessage.h"
 
 #include <gtest/gtest.h>

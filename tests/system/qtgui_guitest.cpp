@@ -1,4 +1,3 @@
-#include "errorexception.h"
 #include "errormessage.h"
 #include "guitest.h"
 #include "osthreadname.h"
