@@ -94,10 +94,6 @@ GThread::GThread(std::function<int()> func) : _funcInt(std::move(func)), _hasRet
 
 GThread::~GThread() = default;
 
-void GThread::yield() {
-    QThread::yieldCurrentThread();
-}
-
 void GThread::setGuiThread() {
     if (_qtGuiThread != nullptr) {
         return;
