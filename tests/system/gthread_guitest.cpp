@@ -164,7 +164,9 @@ TEST(GThreadStd, JoinWithTimeLimitPriorityAndStop) {
 
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(thread.join(0));
-    EXPECT_LT(elapsedMs(start), 40);
+    // Returns without waiting for the thread (which spins until released); the bound is loose so that a
+    // loaded machine running the sanitizer build cannot make it fail.
+    EXPECT_LT(elapsedMs(start), 1000);
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(thread.join(120));  // three polls of 50 ms
     EXPECT_GE(elapsedMs(start), 150);
