@@ -162,23 +162,13 @@ public:
     // Comparisons never check the count: a loop's end test keeps working after a change, and the next
     // step or dereference reports it.
     bool operator==(const CheckedIterator& other) const {
-        if (_tracker == nullptr || other._tracker == nullptr) {
-            raiseIteratorError("Cannot compare an uninitialized iterator.");
-        }
-        if (_tracker != other._tracker) {
-            raiseIteratorError("Cannot compare iterators from two different containers.");
-        }
+        requireComparable(other, "Cannot compare iterators from two different containers.");
         return _current == other._current;
     }
     bool operator!=(const CheckedIterator& other) const { return !(*this == other); }
 
     bool operator<(const CheckedIterator& other) const {
-        if (_tracker == nullptr || other._tracker == nullptr) {
-            raiseIteratorError("Cannot compare an uninitialized iterator.");
-        }
-        if (_tracker != other._tracker) {
-            raiseIteratorError("Cannot compare iterators from different containers.");
-        }
+        requireComparable(other, "Cannot compare iterators from different containers.");
         return _current < other._current;
     }
     bool operator>(const CheckedIterator& other) const { return other < *this; }
@@ -197,6 +187,15 @@ private:
     void requireTracker(const char* message) const {
         if (_tracker == nullptr) {
             raiseIteratorError(message);
+        }
+    }
+    // Equality and order word the different-collections message differently, so each passes its own.
+    void requireComparable(const CheckedIterator& other, const char* differentCollections) const {
+        if (_tracker == nullptr || other._tracker == nullptr) {
+            raiseIteratorError("Cannot compare an uninitialized iterator.");
+        }
+        if (_tracker != other._tracker) {
+            raiseIteratorError(differentCollections);
         }
     }
     // No operation text: the iterators' message is the two modification lines alone.

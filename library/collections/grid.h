@@ -47,11 +47,7 @@ public:
     Grid() = default;
     Grid(int rows, int columns) { resize(rows, columns, false); }
     Grid(int rows, int columns, const T& value) : Grid(rows, columns) {
-        for (int row = 0; row < _rows; row++) {
-            for (int column = 0; column < _columns; column++) {
-                set(row, column, value);
-            }
-        }
+        std::fill(_elements._elements.begin(), _elements._elements.end(), value);
         _elements._version.update();
     }
     virtual ~Grid() = default;

@@ -26,10 +26,10 @@ int masked(std::uint32_t value) {
 }
 
 template <typename T>
-int hashOfRepresentation(const T& value) {
+std::uint32_t representationHash(const T& value) {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
-    return masked(byteHash(bytes, sizeof(T)));
+    return byteHash(bytes, sizeof(T));
 }
 
 }  // namespace
@@ -84,14 +84,12 @@ int hashCode(const std::string& text) {
 }
 
 int hashCode(double value) {
-    return hashOfRepresentation(value);
+    return masked(representationHash(value));
 }
 // The one overload without the final mask. Over four bytes the sum stays below 2^31, so the value is in
 // fact never negative.
 int hashCode(float value) {
-    unsigned char bytes[sizeof(float)];
-    std::memcpy(bytes, &value, sizeof(float));
-    return static_cast<int>(byteHash(bytes, sizeof(float)));
+    return static_cast<int>(representationHash(value));
 }
 // The 16 bytes of storage: the value's own bytes, then zeros in place of the padding, whose contents are
 // indeterminate (the 80-bit extended format uses 10 of them).

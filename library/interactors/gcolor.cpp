@@ -185,30 +185,28 @@ std::string GColor::canonicalColorName(const std::string& str) {
     return canonical;
 }
 
-// Each table is filled inside the initialiser of a function-local static, which the language runs exactly
-// once and makes every other first caller wait for; the tables are also ready for a caller that runs during
+// Each table is built by the initialiser of a function-local static, which the language runs exactly once
+// and makes every other first caller wait for; the tables are also ready for a caller that runs during
 // another file's static initialisation.
 const Map<std::string, int>& GColor::colorTable() {
-    static Map<std::string, int> table;
-    static const bool filled = [] {
+    static const Map<std::string, int> table = [] {
+        Map<std::string, int> colors;
         for (const auto& entry : kNamedColors) {
-            table.put(entry.name, entry.rgb);
+            colors.put(entry.name, entry.rgb);
         }
-        return true;
+        return colors;
     }();
-    (void)filled;
     return table;
 }
 
 const Map<std::string, std::string>& GColor::colorNameTable() {
-    static Map<std::string, std::string> table;
-    static const bool filled = [] {
+    static const Map<std::string, std::string> table = [] {
+        Map<std::string, std::string> names;
         const Map<std::string, int>& colors = colorTable();
         for (const std::string& name : colors.keys()) {
-            table.put(rgbText(colors.get(name), false), name);
+            names.put(rgbText(colors.get(name), false), name);
         }
-        return true;
+        return names;
     }();
-    (void)filled;
     return table;
 }

@@ -45,7 +45,6 @@ double randomReal(double low, double high) {
 }
 
 bool randomChance(double probability) {
-    initRandomSeed();
     return probability > randomReal(0, 1);
 }
 
@@ -59,7 +58,6 @@ int randomColor() {
 }
 
 int randomColor(int min, int max) {
-    initRandomSeed();
     if (max < min || min < 0 || max > 255) {
         error("randomColor: min/max values out of range");
     }

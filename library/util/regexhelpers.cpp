@@ -31,7 +31,7 @@ void regexMatchCountWithLines(const std::string& s, const std::string& regexp, V
     for (auto match = std::sregex_iterator(s.begin(), s.end(), pattern); match != std::sregex_iterator();
          ++match) {
         std::size_t start = static_cast<std::size_t>(match->position(0));
-        for (; position < start && position < s.size(); position++) {
+        for (; position < start; position++) {
             if (s[position] == '\n') {
                 line++;
             }

@@ -11,11 +11,6 @@
 
 namespace {
 
-template <typename T>
-std::vector<T> contents(const Vector<T>& v) {
-    return std::vector<T>(v.begin(), v.end());
-}
-
 template <typename Collection>
 std::vector<typename Collection::const_iterator::value_type> walk(const Collection& c) {
     std::vector<typename Collection::const_iterator::value_type> out;
@@ -34,8 +29,8 @@ TEST(Map, KeysRunInByteOrderCapitalsFirst) {
     m.put("Apple", 1);
     const std::vector<std::string> order{"Apple", "Zoo", "apple"};
     EXPECT_EQ(walk(m), order);
-    EXPECT_EQ(contents(m.keys()), order);
-    EXPECT_EQ(contents(m.values()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(walk(m.keys()), order);
+    EXPECT_EQ(walk(m.values()), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE((Map<int, int>().keys().isEmpty()));
 }
 
@@ -54,7 +49,7 @@ TEST(Map, LookUpsAndDefaults) {
     EXPECT_EQ(m["x"], 6);
     m.remove("a");
     m.remove("absent");
-    EXPECT_EQ(contents(m.keys()), (std::vector<std::string>{"b", "x"}));
+    EXPECT_EQ(walk(m.keys()), (std::vector<std::string>{"b", "x"}));
     m.clear();
     EXPECT_TRUE(m.isEmpty());
 

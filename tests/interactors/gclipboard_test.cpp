@@ -1,8 +1,8 @@
 #include "gclipboard.h"
 
-#include "errorexception.h"
-
 #include <gtest/gtest.h>
+
+#include "errormessage.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -25,12 +25,7 @@ struct KeyCase {
 };
 
 std::string messageOf(bool (*test)(QKeyEvent*)) {
-    try {
-        test(nullptr);
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "(no error)";
+    return ::messageOf([test] { test(nullptr); });
 }
 
 }  // namespace
@@ -85,17 +80,9 @@ TEST(GClipboardText, WithoutAnApplicationRaisesTheClipboardError) {
     if (QCoreApplication::instance() != nullptr) {
         GTEST_SKIP() << "an application object exists in this process";
     }
-    try {
-        GClipboard::set("x");
-        ADD_FAILURE() << "set raised nothing";
-    } catch (const ErrorException& ex) {
-        EXPECT_EQ(ex.getMessage().rfind("GClipboard::set", 0), 0u) << ex.getMessage();
-        EXPECT_NE(ex.getMessage().find("clipboard"), std::string::npos) << ex.getMessage();
-    }
-    try {
-        GClipboard::get();
-        ADD_FAILURE() << "get raised nothing";
-    } catch (const ErrorException& ex) {
-        EXPECT_EQ(ex.getMessage().rfind("GClipboard::get", 0), 0u) << ex.getMessage();
-    }
+    const std::string set = ::messageOf([] { GClipboard::set("x"); });
+    EXPECT_EQ(set.rfind("GClipboard::set", 0), 0u) << set;
+    EXPECT_NE(set.find("clipboard"), std::string::npos) << set;
+    const std::string get = ::messageOf([] { GClipboard::get(); });
+    EXPECT_EQ(get.rfind("GClipboard::get", 0), 0u) << get;
 }

@@ -1,8 +1,8 @@
 #include "gcolor.h"
 
-#include "errorexception.h"
-
 #include <gtest/gtest.h>
+
+#include "errormessage.h"
 
 #include <atomic>
 #include <string>
@@ -12,12 +12,7 @@
 namespace {
 
 std::string errorOf(const std::string& colorText) {
-    try {
-        GColor::convertColorToRGB(colorText);
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "(no error)";
+    return messageOf([&colorText] { GColor::convertColorToRGB(colorText); });
 }
 
 }  // namespace
@@ -129,18 +124,9 @@ TEST(GColorToText, RejectsChannelsOutsideAByte) {
     const std::string argbMessage = "GColor::convertARGBToColor: invalid ARGB value (must be 0-255)";
     const int bad[][3] = {{256, 0, 0}, {-1, 0, 0}, {0, 256, 0}, {0, 0, -1}};
     for (const auto& c : bad) {
-        try {
-            GColor::convertRGBToColor(c[0], c[1], c[2]);
-            ADD_FAILURE() << "no error for " << c[0] << "," << c[1] << "," << c[2];
-        } catch (const ErrorException& ex) {
-            EXPECT_EQ(ex.getMessage(), rgbMessage);
-        }
-        try {
-            GColor::convertARGBToColor(255, c[0], c[1], c[2]);
-            ADD_FAILURE() << "no error for 255," << c[0] << "," << c[1] << "," << c[2];
-        } catch (const ErrorException& ex) {
-            EXPECT_EQ(ex.getMessage(), argbMessage);
-        }
+        SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]));
+        EXPECT_EQ(messageOf([&c] { GColor::convertRGBToColor(c[0], c[1], c[2]); }), rgbMessage);
+        EXPECT_EQ(messageOf([&c] { GColor::convertARGBToColor(255, c[0], c[1], c[2]); }), argbMessage);
     }
     EXPECT_THROW(GColor::convertARGBToColor(256, 0, 0, 0), ErrorException);
     EXPECT_THROW(GColor::convertARGBToColor(-1, 0, 0, 0), ErrorException);

@@ -1,8 +1,8 @@
 #include "consoleinput.h"
 
-#include "errorexception.h"
-
 #include <gtest/gtest.h>
+
+#include "errormessage.h"
 
 #include <iostream>
 #include <limits>
@@ -36,17 +36,6 @@ protected:
     }
     std::string out() const { return _out.str(); }
     std::string err() const { return _err.str(); }
-
-    // The message of the ErrorException that `call` raises.
-    template <typename Call>
-    static std::string errorOf(Call call) {
-        try {
-            call();
-        } catch (const ErrorException& ex) {
-            return ex.getMessage();
-        }
-        return "<no error>";
-    }
 
     static std::string repeated(const std::string& text, int times) {
         std::string result;
@@ -91,8 +80,8 @@ TEST_F(ConsoleInput, GetLineReturnsLinesUntrimmedAndRaisesAtEnd) {
     EXPECT_EQ(line, "");
     EXPECT_EQ(getLine(), "last");
     EXPECT_EQ(out(), "Age Please enter the filename you would like to process: ");
-    EXPECT_EQ(errorOf([] { getLine(""); }), "getLine: End of input reached while waiting for line.");
-    EXPECT_EQ(errorOf([] { getLine("again"); }), "getLine: End of input reached while waiting for line.");
+    EXPECT_EQ(messageOf([] { getLine(""); }), "getLine: End of input reached while waiting for line.");
+    EXPECT_EQ(messageOf([] { getLine("again"); }), "getLine: End of input reached while waiting for line.");
     EXPECT_EQ(err(), "");
 }
 
@@ -103,7 +92,7 @@ TEST_F(ConsoleInput, GetLineFromAGivenStreamWritesNoPrompt) {
     EXPECT_EQ(line, "first");
     getLine(source, line);
     EXPECT_EQ(line, "second");
-    EXPECT_EQ(errorOf([&] { getLine(source, line); }),
+    EXPECT_EQ(messageOf([&] { getLine(source, line); }),
               "getLine: End of input reached while waiting for line.");
     EXPECT_EQ(out(), "");
 }
@@ -221,7 +210,7 @@ TEST_F(ConsoleInput, EndOfInputRaisesEachFunctionsMessageInsteadOfAskingAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         feed(c.input);
-        EXPECT_EQ(errorOf(c.call), c.message);
+        EXPECT_EQ(messageOf(c.call), c.message);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "degreemath.h"
 
-#include "errorexception.h"
-
 #include <gtest/gtest.h>
+
+#include "errormessage.h"
 
 #include <climits>
 #include <cmath>
@@ -56,11 +56,7 @@ TEST(DegreeMath, CountDigits) {
         EXPECT_EQ(countDigits(c.n, c.base), c.digits);
     }
     for (int base : {0, -3}) {
-        try {
-            countDigits(7, base);
-            ADD_FAILURE() << "no error for base " << base;
-        } catch (const ErrorException& ex) {
-            EXPECT_EQ(ex.getMessage(), "countDigits: base must be 1 or greater");
-        }
+        EXPECT_EQ(messageOf([base] { countDigits(7, base); }), "countDigits: base must be 1 or greater")
+            << "base " << base;
     }
 }

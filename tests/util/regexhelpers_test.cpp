@@ -1,8 +1,8 @@
 #include "regexhelpers.h"
 
-#include "errorexception.h"
-
 #include <gtest/gtest.h>
+
+#include "errormessage.h"
 
 #include <pthread.h>
 
@@ -76,12 +76,9 @@ TEST(RegexReplace, LimitsAndEcmaScriptFormat) {
     EXPECT_EQ(regexReplace("v1.25 and 3.5", "\\.[0-9]+", ".#", -1), "v1.# and 3.#");
     EXPECT_EQ(regexReplace("no match", "z", "-", -1), "no match");
     for (int limit : {2, 5}) {
-        try {
-            regexReplace("aXbXc", "X", "-", limit);
-            ADD_FAILURE() << "no error for limit " << limit;
-        } catch (const ErrorException& ex) {
-            EXPECT_EQ(ex.getMessage(), "regexReplace: given limit not supported.");
-        }
+        EXPECT_EQ(messageOf([limit] { regexReplace("aXbXc", "X", "-", limit); }),
+                  "regexReplace: given limit not supported.")
+            << "limit " << limit;
     }
 }
 
