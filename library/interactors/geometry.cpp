@@ -1,12 +1,11 @@
 #include "geometry.h"
 
 #include "hashcode.h"
+#include "localeformat.h"
 #include "stringlib.h"
 
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <tuple>
 
 namespace veltramlib {
@@ -25,15 +24,6 @@ bool containsAny(const std::string& text, const char* first, const char* second)
     return stringContains(text, first) || stringContains(text, second);
 }
 
-// A fresh stream on the classic locale, so the text never depends on the process's global locale.
-template <typename T>
-std::string textOf(const T& value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
-
 // The orderings of dimensions and points: exact on the first field, the second deciding only when the
 // first fields are nearly equal.
 bool pairLess(double a1, double a2, double b1, double b2) {
@@ -45,13 +35,13 @@ bool pairLess(double a1, double a2, double b1, double b2) {
 GDimension::GDimension(double width, double height) : _width(width), _height(height) {}
 
 std::string GDimension::toString() const {
-    return textOf(*this);
+    return veltramlib::formatClassic(*this);
 }
 
 GPoint::GPoint(double x, double y) : _x(x), _y(y) {}
 
 std::string GPoint::toString() const {
-    return textOf(*this);
+    return veltramlib::formatClassic(*this);
 }
 
 GRectangle::GRectangle(double x, double y, double width, double height)
@@ -93,7 +83,7 @@ GRectangle GRectangle::enlargedBy(double amount) const {
 }
 
 std::string GRectangle::toString() const {
-    return textOf(*this);
+    return veltramlib::formatClassic(*this);
 }
 
 std::ostream& operator<<(std::ostream& out, const GDimension& size) {

@@ -2,6 +2,7 @@
 
 #include "asciichars.h"
 #include "errorexception.h"
+#include "localeformat.h"
 #include "stringlib.h"
 
 #include <iostream>
@@ -105,14 +106,6 @@ bool extractWhole(std::string line, T& value) {
     return in.rdstate() == std::ios::eofbit;
 }
 
-template <typename T>
-std::string numberText(T value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
-
 // Written as "not below, not above" so that the real form behaves as its rule says for any value.
 template <typename T>
 T askBetween(T (*read)(const std::string&, const std::string&), const std::string& prompt, T min, T max) {
@@ -121,8 +114,8 @@ T askBetween(T (*read)(const std::string&, const std::string&), const std::strin
         if (!(value < min) && !(value > max)) {
             return value;
         }
-        writeToErrorStream("Please type a value between " + numberText(min) + " and " + numberText(max) +
-                           ".");
+        writeToErrorStream("Please type a value between " + veltramlib::formatClassic(min) + " and " +
+                           veltramlib::formatClassic(max) + ".");
     }
 }
 
