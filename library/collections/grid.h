@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <string>
-#include <vector>
 
 #include "vector.h"
 
@@ -68,9 +67,9 @@ public:
         }
         // The new cells are built aside and swapped in with the new shape, so a failure while allocating
         // or copying leaves the grid as it was.
-        std::vector<T> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+        typename Vector<T>::Storage cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
         if (retain) {
-            const std::vector<T>& old = _elements._elements;
+            const typename Vector<T>::Storage& old = _elements._elements;
             const int keepRows = std::min(rows, _rows);
             const int keepColumns = std::min(columns, _columns);
             for (int row = 0; row < keepRows; row++) {

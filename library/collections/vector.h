@@ -15,6 +15,38 @@ namespace collections {
 // is wide because subList checks a sum that may lie outside the int range.
 [[noreturn]] void raiseVectorIndexError(long long index, int min, int max, bool empty, const char* operation);
 
+// The standard vector of bool packs its elements into bits and hands out proxy objects in place of bool&,
+// so no reference to an element could be formed. A bool is therefore kept in a one-field cell; every other
+// type is stored as it is.
+struct BoolCell {
+    BoolCell() = default;
+    // Implicit, so the storage takes plain bools wherever it takes elements.
+    BoolCell(bool value) : value(value) {}
+    bool value = false;
+};
+
+template <typename T>
+struct ElementStorage {
+    using Stored = T;
+    static T& element(T& stored) { return stored; }
+    static const T& element(const T& stored) { return stored; }
+};
+template <>
+struct ElementStorage<bool> {
+    using Stored = BoolCell;
+    static bool& element(BoolCell& stored) { return stored.value; }
+    static const bool& element(const BoolCell& stored) { return stored.value; }
+};
+
+// How a vector's iterators reach the element inside its stored form.
+template <typename T>
+struct StoredElementAccess {
+    template <typename It>
+    static decltype(auto) get(const It& it) {
+        return ElementStorage<T>::element(*it);
+    }
+};
+
 }  // namespace collections
 }  // namespace veltramlib
 
@@ -23,10 +55,15 @@ class Grid;
 
 template <typename T>
 class Vector {
+private:
+    using Store = veltramlib::collections::ElementStorage<T>;
+    using Storage = std::vector<typename Store::Stored>;
+    using Access = veltramlib::collections::StoredElementAccess<T>;
+
 public:
     using value_type = T;
-    using iterator = veltramlib::collections::CheckedIterator<typename std::vector<T>::iterator>;
-    using const_iterator = veltramlib::collections::CheckedIterator<typename std::vector<T>::const_iterator>;
+    using iterator = veltramlib::collections::CheckedIterator<typename Storage::iterator, Access>;
+    using const_iterator = veltramlib::collections::CheckedIterator<typename Storage::const_iterator, Access>;
 
     Vector() = default;
     Vector(int n, T value) {
@@ -35,7 +72,7 @@ public:
         }
         _elements.assign(static_cast<std::size_t>(n), value);
     }
-    Vector(std::initializer_list<T> list) : _elements(list) {}
+    Vector(std::initializer_list<T> list) : _elements(list.begin(), list.end()) {}
     // A copy takes over the other vector's count.
     Vector(const Vector& other) = default;
     // Assignment advances the count, also when a vector is assigned to itself, so iterators made before
@@ -52,15 +89,15 @@ public:
 
     const T& get(int index) const {
         checkElementIndex(index, "get");
-        return _elements[static_cast<std::size_t>(index)];
+        return Store::element(_elements[static_cast<std::size_t>(index)]);
     }
     T& operator[](int index) {
         checkElementIndex(index, "operator []");
-        return _elements[static_cast<std::size_t>(index)];
+        return Store::element(_elements[static_cast<std::size_t>(index)]);
     }
     const T& operator[](int index) const {
         checkElementIndex(index, "operator []");
-        return _elements[static_cast<std::size_t>(index)];
+        return Store::element(_elements[static_cast<std::size_t>(index)]);
     }
 
     void insert(int index, const T& value) {
@@ -84,7 +121,7 @@ public:
 
     T remove(int index) {
         checkIndex(index, 0, size() - 1, "remove");
-        T removed = _elements[static_cast<std::size_t>(index)];
+        T removed = Store::element(_elements[static_cast<std::size_t>(index)]);
         _elements.erase(_elements.begin() + index);
         _version.update();
         return removed;
@@ -134,6 +171,6 @@ private:
     // A grid builds its new cells aside and swaps them in, so a failed resize leaves it unchanged.
     friend class Grid<T>;
 
-    std::vector<T> _elements;
+    Storage _elements;
     veltramlib::collections::VersionTracker _version;
 };
