@@ -1,7 +1,10 @@
 // Vector<int> against std::vector<int> on the same work: appending, indexed reads and writes, and
-// range-for iteration. The checked forms should stay within 1.5x for iteration and indexed access.
+// range-for iteration. The checked forms should stay within 1.5x for iteration and indexed access, and
+// appending on a warm heap within 1.3x.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <random>
@@ -112,5 +115,44 @@ void RangeFor(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(RangeFor, std::vector<int>);
 BENCHMARK_TEMPLATE(RangeFor, Vector<int>);
+
+// While it lives, the allocator keeps the memory a growing vector frees: no block comes from mmap and the
+// top of the heap is never trimmed, so every round after the first reuses pages already faulted in and the
+// figure is the cost of the appends alone, not of the page faults that otherwise hide it. The defaults
+// come back afterwards for the benchmarks that follow.
+class WarmHeap {
+public:
+    WarmHeap() {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, kNeverTrim);
+    }
+    ~WarmHeap() {
+        mallopt(M_MMAP_MAX, kDefaultMmapMax);
+        mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+    }
+    WarmHeap(const WarmHeap&) = delete;
+    WarmHeap& operator=(const WarmHeap&) = delete;
+
+private:
+    static constexpr int kNeverTrim = 1 << 30;
+    static constexpr int kDefaultMmapMax = 65536;
+    static constexpr int kDefaultTrimThreshold = 128 * 1024;
+};
+
+constexpr int kWarmCount = 5000000;
+
+template <typename V>
+void AddOnWarmHeap(benchmark::State& state) {
+    const WarmHeap warm;
+    for (auto _ : state) {
+        V v;
+        for (int i = 0; i < kWarmCount; i++) {
+            append(v, i);
+        }
+        benchmark::DoNotOptimize(v.size());
+    }
+}
+BENCHMARK_TEMPLATE(AddOnWarmHeap, std::vector<int>)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(AddOnWarmHeap, Vector<int>)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,7 +105,12 @@ public:
         _elements.insert(_elements.begin() + index, value);
         _version.update();
     }
-    void add(const T& value) { insert(size(), value); }
+    // An append at index size, which is always a valid insert position: no index test, and the plain
+    // amortised append rather than the general insert, which prepares to move later elements.
+    void add(const T& value) {
+        _elements.push_back(value);
+        _version.update();
+    }
     Vector& operator+=(const T& value) {
         add(value);
         return *this;
