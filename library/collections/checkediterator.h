@@ -152,7 +152,9 @@ public:
         if (_tracker == nullptr || other._tracker == nullptr) {
             raiseIteratorError("Cannot subtract uninitialized iterators.");
         }
+        // A distance to or from a stale position means nothing, so both sides must still match the count.
         checkCount();
+        other.checkCount();
         if (_tracker != other._tracker) {
             raiseIteratorError("Cannot subtract iterators from two different containers.");
         }

@@ -218,6 +218,9 @@ TYPED_TEST(CheckedIteratorOf, MessagesOfEveryOperation) {
     Vector<T> copy(v);
     typename Vector<T>::iterator none;
     const typename Vector<T>::iterator some = v.begin();
+    Vector<T> changed = vectorOf<T>({1, 2});
+    const typename Vector<T>::iterator stale = changed.begin();
+    changed.add(sample<T>(3));
     struct Case {
         std::function<void()> call;
         const char* want;
@@ -241,6 +244,9 @@ TYPED_TEST(CheckedIteratorOf, MessagesOfEveryOperation) {
          "Cannot compare iterators from two different containers."},
         {[&] { (void)(v.begin() < copy.begin()); }, "Cannot compare iterators from different containers."},
         {[&] { (void)(v.end() - copy.begin()); }, "Cannot subtract iterators from two different containers."},
+        // Either side of a subtraction may be the stale one.
+        {[&] { (void)(stale - changed.begin()); }, kModified.c_str()},
+        {[&] { (void)(changed.end() - stale); }, kModified.c_str()},
         // Jumps that would leave the range are refused instead of forming a wild position.
         {[&] { v.begin() += 4; }, "Cannot advance an iterator past end of range."},
         {[&] { v.end() -= -1; }, "Cannot advance an iterator past end of range."},
