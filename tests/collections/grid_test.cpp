@@ -215,28 +215,3 @@ TEST(Grid, FloodFillOverBoolGrids) {
     EXPECT_EQ(picture, want);
     EXPECT_EQ(cells(floodFill(wall, 0, 2)), defaults<bool>(5, 7));  // starting on a wall reaches nothing
 }
-
-TEST(Queue, FirstInFirstOutWithItsOwnMessages) {
-    Queue<std::string> q;
-    EXPECT_EQ(messageOf([&] { q.dequeue(); }), "Queue::dequeue: Attempting to dequeue an empty queue");
-    EXPECT_EQ(messageOf([&] { q.peek(); }), "Queue::peek: Attempting to peek at an empty queue");
-    q.enqueue("a");
-    q.enqueue("b");
-    q.enqueue("c");
-    EXPECT_EQ(q.dequeue(), "a");
-    EXPECT_EQ(q.peek(), "b");
-    EXPECT_EQ(q.peek(), "b");
-    EXPECT_EQ(q.size(), 2);
-    q.clear();
-    EXPECT_TRUE(q.isEmpty());
-    q.enqueue("d");
-    EXPECT_EQ(q.dequeue(), "d");
-
-    Deque<int> d;
-    EXPECT_EQ(messageOf([&] { d.dequeueFront(); }),
-              "Deque::dequeueFront: Attempting to dequeue from an empty deque");
-    d.enqueueBack(1);
-    d.enqueueBack(2);
-    EXPECT_EQ(d.dequeueFront(), 1);
-    EXPECT_EQ(d.size(), 1);
-}

@@ -1,5 +1,4 @@
 #include "map.h"
-#include "set.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "collectionsamples.h"
 #include "errormessage.h"
-
-namespace {
-
-template <typename Collection>
-std::vector<typename Collection::const_iterator::value_type> walk(const Collection& c) {
-    std::vector<typename Collection::const_iterator::value_type> out;
-    for (const auto& x : c) {
-        out.push_back(x);
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST(Map, KeysRunInByteOrderCapitalsFirst) {
     Map<std::string, int> m;
@@ -103,46 +90,4 @@ TEST(Map, IteratorEndsAndIdentity) {
     EXPECT_EQ(it.version(), other.begin().version());  // a copy takes over the count
     other = m;                                         // assignment advances it
     EXPECT_NE(other.begin().version(), it.version());
-}
-
-TEST(Set, OrderFirstAndCountRules) {
-    Set<int> s;
-    EXPECT_EQ(messageOf([&] { s.first(); }), "Set::first: set is empty");
-    s.add(7);
-    s.add(3);
-    s.add(9);
-    s.add(3);
-    EXPECT_EQ(s.first(), 3);
-    EXPECT_EQ(s.size(), 3);
-    EXPECT_EQ(walk(s), (std::vector<int>{3, 7, 9}));
-    EXPECT_TRUE(s.contains(9));
-    EXPECT_FALSE(s.contains(4));
-
-    // Adding an element already held is no change; removing one never held is.
-    EXPECT_EQ(messageOf([&] {
-                  for (int x : s) {
-                      s.add(x);
-                  }
-              }),
-              "<no error>");
-    EXPECT_EQ(messageOf([&] {
-                  for (int x : s) {
-                      s.remove(x + 100);
-                  }
-              }),
-              kModified);
-    EXPECT_EQ(messageOf([&] {
-                  for (int x : s) {
-                      s.add(x + 100);
-                  }
-              }),
-              kModified);
-    s.remove(3);
-    EXPECT_EQ(s.first(), 7);
-
-    Set<std::string> words;
-    words.add("b");
-    words.add("B");
-    words.add("a");
-    EXPECT_EQ(walk(words), (std::vector<std::string>{"B", "a", "b"}));
 }
