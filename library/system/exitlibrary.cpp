@@ -4,12 +4,11 @@
 #include "console.h"
 #include "errorexception.h"
 #include "gthread.h"
+#include "libraryentry.h"
 #include "qtgui.h"
 #include "stringlib.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
 
 #include <atomic>
 #include <cstdio>
@@ -54,7 +53,6 @@ struct ThreadGuard {
 };
 
 thread_local ThreadGuard* currentGuard = nullptr;
-thread_local bool threadHasExited = false;
 
 // ---- the report, written the same way to either sink ----
 
@@ -174,21 +172,6 @@ void finishCrashedThread() {
     veltramlib::studentThreadHasExited("Terminated");
 }
 
-// With no window left to look at, the end of the program is the end of the process.
-void exitWhenNoWindowIsOpen() {
-    if (QtGui::instance()->getApplication() == nullptr) {
-        return;
-    }
-    GThread::runOnQtGuiThreadAsync([]() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible()) {
-                return;
-            }
-        }
-        QtGui::instance()->exitGraphics(0);
-    });
-}
-
 // A thread's own alternate signal stack. It lives as long as the thread, since the thread may crash at any
 // moment of its life, and is taken down when the thread ends: the previous stack is put back first (the
 // sanitizers' thread clean-up unmaps the stack it finds there and must find its own, or none).
@@ -243,32 +226,9 @@ __attribute__((noinline)) bool runCatchingErrors(const std::function<void()>& bo
 
 }  // namespace
 
-// ---- program-thread hooks and exit ----
+// ---- exit ----
 
 namespace veltramlib {
-
-void initializeStudentThread() {
-    installAlternateSignalStack();
-    exceptions::setTopLevelExceptionHandlerEnabled(true);
-}
-
-void studentThreadHasExited(const std::string& reason) {
-    // A crashed program thread has already ended with "Terminated"; the ordinary end must not follow it.
-    if (threadHasExited) {
-        return;
-    }
-    threadHasExited = true;
-    GThread::getCurrentThread()->yield();
-    GThread::getCurrentThread()->sleep(1);
-    if (getConsoleEnabled()) {
-        if (GConsoleWindow* console = getConsoleWindow()) {
-            console->shutdown(reason);
-        }
-    }
-    if (GThread::iAmRunningOnTheStudentThread()) {
-        exitWhenNoWindowIsOpen();
-    }
-}
 
 bool exitEnabled() {
     return exitIsEnabled;

@@ -1,6 +1,6 @@
 #pragma once
-// What happens when a program ends or crashes: the replacement for exit(), the crash report written by the
-// terminate and signal handlers, and the two hooks the program thread runs at its start and at its end.
+// What happens when a program ends or crashes: the replacement for exit(), and the crash report written by
+// the terminate and signal handlers.
 //
 // A crash on the GUI thread ends the process. A crash on any other thread is reported and ends only that
 // thread (the console is told, the windows stay open): a thread body run through runThreadBodyGuarded
@@ -15,12 +15,6 @@
 
 namespace veltramlib {
 
-// The program thread's first step: installs the crash handlers for the whole process and gives the
-// calling thread an alternate signal stack, so that a stack overflow can still be reported.
-void initializeStudentThread();
-// The program thread's last step ("Completed", or "Terminated" after a crash): yields, sleeps 1 ms and shuts
-// the console down with the reason. Acts once per thread.
-void studentThreadHasExited(const std::string& reason);
 bool exitEnabled();
 void setExitEnabled(bool enabled);
 
