@@ -1,8 +1,8 @@
 #include "libraryentry.h"
 
-#define VELTRAM_INTERNAL_INCLUDE 1
-#include "console.h"
-#include "exitlibrary.h"
+#include "consoleseam.h"
+#include "crashhandlers.h"
+#include "crashreport.h"
 #include "gthread.h"
 #include "qtgui.h"
 
@@ -149,11 +149,7 @@ void studentThreadHasExited(const std::string& reason) {
     hasExited = true;
     GThread::getCurrentThread()->yield();
     GThread::getCurrentThread()->sleep(1);
-    if (getConsoleEnabled()) {
-        if (GConsoleWindow* console = getConsoleWindow()) {
-            console->shutdown(reason);
-        }
-    }
+    shutdownConsoleWindow(reason);
 }
 
 void shutdownLibrary() {

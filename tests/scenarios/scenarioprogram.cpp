@@ -3,6 +3,8 @@
 // GUI thread then reports what it sees and ends the process as a closed window would.
 #include "console.h"
 #include "errorexception.h"
+#include "crashhandlers.h"
+#include "crashreport.h"
 #include "exitlibrary.h"
 #include "gthread.h"
 #include "libraryentry.h"
