@@ -177,6 +177,11 @@ int studentMain() {
     } else if (scenario == "recursion") {
         keepAWindowOpen();
         return recurse(0);
+    } else if (scenario == "error_alone") {
+        std::cout << "before the crash" << std::endl;
+        error("boom");
+    } else if (scenario == "segv_alone") {
+        segfault();
     } else if (scenario == "segv_twice") {
         // The first fault is reported; the handlers are then off, so the second one ends the process.
         keepAWindowOpen([]() { segfault(); });

@@ -311,6 +311,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "No details were provided about the error"}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.scenario); });
 
+// With no window open nothing keeps the process: it ends after the report, and its status tells a script
+// that the program crashed.
+TEST(Crash, WithNoWindowOpenTheProcessEndsWithStatusOne) {
+    const Outcome error = runScenario("error_alone");
+    EXPECT_EQ(error.exitCode, 1) << error.err;
+    EXPECT_EQ(error.out, "before the crash\n");
+    EXPECT_NE(error.err.find(crashReport("A fatal error was reported:", "boom")), std::string::npos)
+        << error.err;
+
+    const Outcome fault = runScenario("segv_alone");
+    EXPECT_EQ(fault.exitCode, 1) << fault.err;
+    EXPECT_NE(fault.err.find(crashReport(SEGV_MESSAGE, SEGV_DETAILS)), std::string::npos) << fault.err;
+}
+
 TEST(Crash, FaultReportAlsoReachesAReplacedErrorStream) {
     const Outcome outcome = runScenario("segv_redirected");
     EXPECT_EQ(outcome.exitCode, 0);
