@@ -1,12 +1,10 @@
 // Cost of handing closures to the GUI thread from the program thread: the synchronous round trip (median and
 // 99th percentile per call) and the throughput of the asynchronous form. Runs the way a program does: the
-// event loop on the main thread, the benchmarks on the program thread.
+// event loop on the main thread, the benchmarks on the program thread, started by the library's own start-up.
 #include "gthread.h"
-#include "qtgui.h"
+#include "libraryentry.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -56,17 +54,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    GThread::setGuiThread();
-    QtGui* gui = QtGui::instance();
-    gui->setArgs(argc, argv);
-    gui->initializeQt();
-    GThread::startStudentThread([]() -> int {
+    veltramlib::ProgramOptions benchmarkRunner;
+    benchmarkRunner.main = []() {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
         return 0;
-    });
-    gui->startEventLoop(false);
-    GThread::getStudentThread()->join();
-    return 0;
+    };
+    benchmarkRunner.crashHandlers = false;
+    benchmarkRunner.end = veltramlib::ProgramEnd::ReturnTheResult;
+    return veltramlib::runProgram(argc, argv, benchmarkRunner);
 }

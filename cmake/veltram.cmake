@@ -1,6 +1,9 @@
-# The one library target, `veltram`: every source under library/ and testing/, and the
-# compiled-in resources. A static archive, so the entry file that defines `main` is linked
-# only into executables that do not define their own (test executables do).
+# The library in two static archives:
+#   veltram_core  every source under library/ and testing/ except the process entry, and the compiled-in
+#                 resources. Tests and benchmarks link it with a main of their own.
+#   veltram       the process entry (`main`, which runs the program's studentMain), on top of veltram_core.
+#                 Programs link it.
+# Neither depends on the order in which a linker reads archives: a test never sees a second `main`.
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
@@ -8,9 +11,11 @@ function(veltram_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Every folder is globbed whole, so a new file in any of them joins veltram_core by itself.
 set(VELTRAM_SOURCE_DIRS
     library/collections library/util library/system library/interactors
     library/graphics library/console testing)
+set(VELTRAM_ENTRY_SOURCE ${VELTRAM_ROOT}/library/system/entry.cpp)
 
 set(VELTRAM_SOURCES)
 set(VELTRAM_INCLUDE_DIRS)
@@ -20,14 +25,19 @@ foreach(dir IN LISTS VELTRAM_SOURCE_DIRS)
     list(APPEND VELTRAM_SOURCES ${found})
     list(APPEND VELTRAM_INCLUDE_DIRS ${VELTRAM_ROOT}/${dir})
 endforeach()
+list(REMOVE_ITEM VELTRAM_SOURCES ${VELTRAM_ENTRY_SOURCE})
 # The image resources: start-up registers the bundle named veltram when the build compiles it in.
 # (A glob, so that adding the file later makes the next build configure again.)
 file(GLOB VELTRAM_RESOURCES CONFIGURE_DEPENDS ${VELTRAM_ROOT}/resources/veltram.qrc)
 
-add_library(veltram STATIC ${VELTRAM_SOURCES} ${VELTRAM_RESOURCES})
-target_include_directories(veltram PUBLIC ${VELTRAM_INCLUDE_DIRS})
+add_library(veltram_core STATIC ${VELTRAM_SOURCES} ${VELTRAM_RESOURCES})
+target_include_directories(veltram_core PUBLIC ${VELTRAM_INCLUDE_DIRS})
 if(VELTRAM_RESOURCES)
-    target_compile_definitions(veltram PRIVATE VELTRAM_HAS_RESOURCES=1)
+    target_compile_definitions(veltram_core PRIVATE VELTRAM_HAS_RESOURCES=1)
 endif()
-target_link_libraries(veltram PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Threads::Threads ${CMAKE_DL_LIBS})
+target_link_libraries(veltram_core PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Threads::Threads ${CMAKE_DL_LIBS})
+veltram_warnings(veltram_core)
+
+add_library(veltram STATIC ${VELTRAM_ENTRY_SOURCE})
+target_link_libraries(veltram PUBLIC veltram_core)
 veltram_warnings(veltram)

@@ -1,21 +1,12 @@
-// The process entry. The library is a static archive, so this member is linked only into executables that
-// define no `main` of their own (a test executable names its own main before the library); keep every other
-// definition out of this file, or linking it would drag this `main` in as well.
-#include "exitlibrary.h"
+// The process entry: what a program links the `veltram` archive for. The rest of the library is the
+// veltram_core archive, which tests and benchmarks link with a main of their own; this file alone refers to
+// the program's studentMain, so keep every other definition out of it.
 #include "libraryentry.h"
-#include "qtgui.h"
 
 int libraryMain(int argc, char** argv) {
-    veltramlib::initializeLibrary(argc, argv);
-    QtGui::instance()->startBackgroundEventLoop(
-        []() -> int {
-            int result = 0;
-            exceptions::runThreadBodyGuarded([&result]() { result = studentMain(); });
-            return result;
-        },
-        /* exitAfter */ true);
-    veltramlib::shutdownLibrary();
-    return 0;
+    veltramlib::ProgramOptions program;
+    program.main = studentMain;
+    return veltramlib::runProgram(argc, argv, program);
 }
 
 int qMain(int argc, char** argv) {

@@ -113,8 +113,12 @@ void GEventQueue::enqueueEvent(const GEvent& event) {
     if (!isAcceptingEvent(event)) {
         return;
     }
+    // The toolkit event the record was made from is freed when its handler returns, long before the program
+    // takes the copy: the copy does without it.
+    GEvent copy = event;
+    copy.setInternalEvent(nullptr);
     std::unique_lock<std::shared_mutex> lock(_eventQueueLock);
-    _eventQueue.push_back(event);
+    _eventQueue.push_back(std::move(copy));
 }
 
 bool GEventQueue::takeNextEvent(int mask, GEvent& event) {

@@ -33,7 +33,7 @@ public:
     std::function<void()> dequeue();
     bool isEmpty() const;
 
-    // Keeps a copy when the event's class is in the mask at this moment.
+    // Keeps a copy when the event's class is in the mask at this moment; the copy holds no toolkit event.
     void enqueueEvent(const GEvent& event);
     // Sets the mask (it stays in force) and returns the first queued event of a class in it, discarding the
     // ones before it; the empty event (class NULL_EVENT) when there is none.

@@ -1,7 +1,7 @@
 #include "gthread.h"
 
 #include "errorexception.h"
-#include "exitlibrary.h"
+#include "crashhandlers.h"
 #include "geventqueue.h"
 #include "require.h"
 

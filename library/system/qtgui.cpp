@@ -90,14 +90,7 @@ void QtGui::startBackgroundEventLoop(std::function<int()> mainFunc, bool exitAft
     if (GThread::studentThreadExists()) {
         return;
     }
-    // The body keeps its own copy of the main function: without exitAfter this call returns while the
-    // program thread may still run it.
-    GThread::startStudentThread([mainFunc]() -> int {
-        veltramlib::initializeStudentThread();
-        const int result = mainFunc();
-        veltramlib::studentThreadHasExited("Completed");
-        return result;
-    });
+    GThread::startStudentThread(std::move(mainFunc));
     startEventLoop(exitAfter);
 }
 

@@ -1,18 +1,15 @@
-// The main of every *_guitests executable: the toolkit's event loop on the main thread (the GUI thread),
-// GoogleTest on the program thread, and the tests' result as the exit status.
+// The main of every *_guitests executable: the library's own start-up, with GoogleTest as the program's main
+// function on the program thread and the tests' result as the exit status.
 //
-// It follows the library's own start-up except in two points: no crash handlers are installed (they are
-// process-wide and would turn a failing test into a crash report), and the process ends by returning from
-// main rather than through exitGraphics, so that GoogleTest's output is complete.
+// It starts as a program does, with two differences the options below name: no crash handlers are installed
+// (they are process-wide and would turn a failing test into a crash report), and the process ends by
+// returning from main rather than through exitGraphics, so that GoogleTest's output is complete.
 #include "guitest.h"
 
-#include "qtgui.h"
+#include "libraryentry.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include <atomic>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -50,19 +47,11 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
     }
 
-    GThread::setGuiThread();
-    QtGui* gui = QtGui::instance();
-    gui->setArgs(argc, argv);
-    gui->initializeQt();
-
-    static std::atomic<int> result{1};
-    GThread::startStudentThread([]() -> int {
-        result = RUN_ALL_TESTS();
-        GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
-        return result;
-    });
-    gui->startEventLoop(false);
-    GThread::getStudentThread()->join();
+    veltramlib::ProgramOptions testRunner;
+    testRunner.main = []() { return RUN_ALL_TESTS(); };
+    testRunner.crashHandlers = false;
+    testRunner.end = veltramlib::ProgramEnd::ReturnTheResult;
+    const int result = veltramlib::runProgram(argc, argv, testRunner);
     if (ownRuntimeDir) {
         rmdir(runtimeDir);
     }

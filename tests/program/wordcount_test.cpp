@@ -1,14 +1,12 @@
 // The word-count program end to end: the built executable runs as a child process in a temporary folder
 // with a scripted standard input, and its whole standard output is compared byte for byte.
 
-#include "../system/tempfolder.h"
+#include "childprocess.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -42,26 +40,11 @@ protected:
     // Runs the program in the test's folder with the given standard input on the given toolkit platform;
     // answers its standard output and expects a normal exit with status 0 and nothing on standard error.
     std::string run(const std::string& input, const char* platform = "offscreen") {
-        writeFile("stdin.txt", input);
-        pid_t child = fork();
-        if (child == 0) {
-            int in = open("stdin.txt", O_RDONLY);
-            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-                _exit(126);
-            }
-            setenv("QT_QPA_PLATFORM", platform, 1);
-            execl(WORDCOUNT_PATH, WORDCOUNT_PATH, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        EXPECT_GT(child, 0);
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(readFile("stderr.txt"), "");
-        return readFile("stdout.txt");
+        const ChildOutcome outcome =
+            ChildProcess(WORDCOUNT_PATH).set("QT_QPA_PLATFORM", platform).withInput(input).run();
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        return outcome.out;
     }
 };
 

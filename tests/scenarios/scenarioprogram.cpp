@@ -1,11 +1,15 @@
-// A program on the library's own entry. Each scenario ends the way its name says; the ones that crash
-// first open a window, so that the process lives on after the program thread has gone, and a timer on the
-// GUI thread then reports what it sees and ends the process as a closed window would.
+// A program on the library's own entry, built the way a learner's is. Its studentMain acts out the scenario
+// named by VELTRAM_SCENARIO, from the table below. The scenarios that crash with "a window" first open one,
+// so that the process lives on after the program thread has gone; a timer on the GUI thread then reports what
+// it sees and ends the process as a closed window would.
 #include "console.h"
+#include "crashhandlers.h"
+#include "crashreport.h"
 #include "errorexception.h"
 #include "exitlibrary.h"
 #include "gthread.h"
 #include "libraryentry.h"
+#include "osthreadname.h"
 #include "qtgui.h"
 
 #include <QTimer>
@@ -14,23 +18,24 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
+// Outside any namespace: the report names the type as the program wrote it.
 struct BadThing : std::exception {
     const char* what() const noexcept override { return "oops"; }
 };
 
 struct Foreign {};
 
+namespace {
+
 // The terminate handler the process had before the library installed its own.
 const std::terminate_handler originalTerminateHandler = std::get_terminate();
-
-namespace {
 
 void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
     GThread::runOnQtGuiThread([afterTheProgram]() {
@@ -51,6 +56,15 @@ void keepAWindowOpen(std::function<void()> afterTheProgram = nullptr) {
         });
         timer->start(10);
     });
+}
+
+// A scenario that crashes after opening a window.
+std::function<int()> withAWindow(std::function<void()> crash) {
+    return [crash]() {
+        keepAWindowOpen();
+        crash();
+        return 0;
+    };
 }
 
 void segfault() {
@@ -78,109 +92,51 @@ void throwFromNoexcept() noexcept {
     throwBadThing();
 }
 
-std::string threadName() {
-    std::ifstream comm("/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
+int echoTheInput() {
+    std::string line;
+    int lines = 0;
+    while (std::getline(std::cin, line)) {
+        std::cout << "read: " << line << std::endl;
+        lines++;
+    }
+    std::cout << lines << " lines, all done!" << std::endl;
+    return 0;
 }
 
-}  // namespace
+int describeTheStartUp() {
+    char cwd[4096] = "";
+    std::cout << "gui thread: " << GThread::getQtGuiThread()->name() << "\n"
+              << "application: " << (QtGui::instance()->getApplication() != nullptr) << "\n"
+              << "console enabled: " << getConsoleEnabled() << "\n"
+              << "program thread: " << osThreadName() << "\n"
+              << "handlers: " << exceptions::getTopLevelExceptionHandlerEnabled() << "\n"
+              << "program name: " << exceptions::getProgramName() << "\n"
+              << "cwd: " << getcwd(cwd, sizeof(cwd)) << std::endl;
+    // Installing twice still remembers the handler from before the first time.
+    exceptions::setTopLevelExceptionHandlerEnabled(true);
+    exceptions::setTopLevelExceptionHandlerEnabled(false);
+    std::cout << "handlers after switching off: " << exceptions::getTopLevelExceptionHandlerEnabled()
+              << ", original back: " << (std::get_terminate() == originalTerminateHandler) << std::endl;
+    exceptions::setTopLevelExceptionHandlerEnabled(true);
+    veltramlib::initializeLibrary(0, nullptr);
+    std::cout << "initialized twice, still: " << exceptions::getProgramName() << std::endl;
+    return 0;
+}
 
-int studentMain() {
-    const char* chosen = std::getenv("VELTRAM_SCENARIO");
-    const std::string scenario = chosen == nullptr ? "" : chosen;
-    if (scenario == "normal") {
-        std::cout << "hello from the program" << std::endl;
-        return 7;
-    } else if (scenario == "completed") {
-        keepAWindowOpen();
-        return 7;
-    } else if (scenario == "echo") {
-        std::string line;
-        int lines = 0;
-        while (std::getline(std::cin, line)) {
-            std::cout << "read: " << line << std::endl;
-            lines++;
-        }
-        std::cout << lines << " lines, all done!" << std::endl;
-    } else if (scenario == "startup") {
-        char cwd[4096] = "";
-        std::cout << "gui thread: " << GThread::getQtGuiThread()->name() << "\n"
-                  << "application: " << (QtGui::instance()->getApplication() != nullptr) << "\n"
-                  << "console enabled: " << getConsoleEnabled() << "\n"
-                  << "program thread: " << threadName() << "\n"
-                  << "handlers: " << exceptions::getTopLevelExceptionHandlerEnabled() << "\n"
-                  << "program name: " << exceptions::getProgramName() << "\n"
-                  << "cwd: " << getcwd(cwd, sizeof(cwd)) << std::endl;
-        // Installing twice still remembers the handler from before the first time.
-        exceptions::setTopLevelExceptionHandlerEnabled(true);
-        exceptions::setTopLevelExceptionHandlerEnabled(false);
-        std::cout << "handlers after switching off: " << exceptions::getTopLevelExceptionHandlerEnabled()
-                  << ", original back: " << (std::get_terminate() == originalTerminateHandler) << std::endl;
-        exceptions::setTopLevelExceptionHandlerEnabled(true);
-        veltramlib::initializeLibrary(0, nullptr);
-        std::cout << "initialized twice, still: " << exceptions::getProgramName() << std::endl;
-    } else if (scenario == "exit106") {
-        GThread::runOnQtGuiThread([]() { QtGui::instance()->exitGraphics(106); });
-    } else if (scenario == "exit3") {
-        std::cout << "written without a line end";
+int callExitWhileDisabled() {
+    veltramlib::setExitEnabled(false);
+    try {
         std::__veltramlib__exitLibrary(3);
-    } else if (scenario == "exitdisabled") {
-        veltramlib::setExitEnabled(false);
-        try {
-            std::__veltramlib__exitLibrary(3);
-        } catch (const ErrorException& ex) {
-            std::cout << "[" << ex.getMessage() << "]" << std::endl;
-        }
-        veltramlib::setExitEnabled(true);
-    } else if (scenario == "error") {
-        keepAWindowOpen();
-        error("boom");
-    } else if (scenario == "int") {
-        keepAWindowOpen();
-        throw 42;
-    } else if (scenario == "double") {
-        keepAWindowOpen();
-        throw 2.5;
-    } else if (scenario == "string") {
-        keepAWindowOpen();
-        throw std::string("line one\nline two");
-    } else if (scenario == "badthing") {
-        keepAWindowOpen();
-        throw BadThing();
-    } else if (scenario == "foreign") {
-        keepAWindowOpen();
-        throw Foreign();
-    } else if (scenario == "noexcept") {
-        keepAWindowOpen();
-        throwFromNoexcept();
-    } else if (scenario == "segv") {
-        keepAWindowOpen();
-        segfault();
-    } else if (scenario == "segv_redirected") {
-        // Standard error taken over, as the console does: the report goes to both.
-        keepAWindowOpen();
-        std::cerr.rdbuf(std::cout.rdbuf());
-        segfault();
-    } else if (scenario == "sigfpe") {
-        keepAWindowOpen();
-        std::raise(SIGFPE);
-    } else if (scenario == "abort") {
-        keepAWindowOpen();
-        std::abort();
-    } else if (scenario == "sigill") {
-        keepAWindowOpen();
-        std::raise(SIGILL);
-    } else if (scenario == "recursion") {
-        keepAWindowOpen();
-        return recurse(0);
-    } else if (scenario == "segv_twice") {
-        // The first fault is reported; the handlers are then off, so the second one ends the process.
-        keepAWindowOpen([]() { segfault(); });
-        segfault();
-    } else if (scenario == "gui_error" || scenario == "gui_recursion") {
-        const bool recursion = scenario == "gui_recursion";
+    } catch (const ErrorException& ex) {
+        std::cout << "[" << ex.getMessage() << "]" << std::endl;
+    }
+    veltramlib::setExitEnabled(true);
+    return 0;
+}
+
+// An uncaught error (or a runaway recursion first) on the GUI thread, while the program thread waits.
+std::function<int()> crashOnTheGuiThread(bool recursion) {
+    return [recursion]() -> int {
         std::cout << "written without a line end";
         GThread::runOnQtGuiThread([recursion]() {
             QTimer::singleShot(0, [recursion]() {
@@ -193,8 +149,90 @@ int studentMain() {
         for (;;) {
             GThread::getCurrentThread()->sleep(100);
         }
-    } else {
-        std::cerr << "unknown scenario " << scenario << std::endl;
+    };
+}
+
+const std::map<std::string, std::function<int()>>& scenarios() {
+    static const std::map<std::string, std::function<int()>> table = {
+        // Ordinary ends.
+        {"normal",
+         []() {
+             std::cout << "hello from the program" << std::endl;
+             return 7;
+         }},
+        {"completed",
+         []() {
+             keepAWindowOpen();
+             return 7;
+         }},
+        {"echo", echoTheInput},
+        {"startup", describeTheStartUp},
+        // Exits.
+        {"exit106",
+         []() {
+             GThread::runOnQtGuiThread([]() { QtGui::instance()->exitGraphics(106); });
+             return 0;
+         }},
+        {"exit3",
+         []() {
+             std::cout << "written without a line end";
+             std::__veltramlib__exitLibrary(3);
+             return 0;
+         }},
+        {"exitdisabled", callExitWhileDisabled},
+        // Crashes of the program thread, with a window open.
+        {"error", withAWindow([]() { error("boom"); })},
+        {"int", withAWindow([]() { throw 42; })},
+        {"double", withAWindow([]() { throw 2.5; })},
+        {"string", withAWindow([]() { throw std::string("line one\nline two"); })},
+        {"badthing", withAWindow([]() { throw BadThing(); })},
+        {"foreign", withAWindow([]() { throw Foreign(); })},
+        {"noexcept", withAWindow(throwFromNoexcept)},
+        {"segv", withAWindow(segfault)},
+        // Standard error taken over, as the console does: the report goes to both.
+        {"segv_redirected", withAWindow([]() {
+             std::cerr.rdbuf(std::cout.rdbuf());
+             segfault();
+         })},
+        {"sigfpe", withAWindow([]() { std::raise(SIGFPE); })},
+        {"abort", withAWindow([]() { std::abort(); })},
+        {"sigill", withAWindow([]() { std::raise(SIGILL); })},
+        {"recursion", withAWindow([]() { recurse(0); })},
+        // The first fault is reported; the handlers are then off, so the second one ends the process.
+        {"segv_twice",
+         []() {
+             keepAWindowOpen([]() { segfault(); });
+             segfault();
+             return 0;
+         }},
+        // Crashes of the program thread with no window open.
+        {"error_alone",
+         []() {
+             std::cout << "before the crash" << std::endl;
+             error("boom");
+             return 0;
+         }},
+        {"segv_alone",
+         []() {
+             segfault();
+             return 0;
+         }},
+        // Crashes of the GUI thread.
+        {"gui_error", crashOnTheGuiThread(false)},
+        {"gui_recursion", crashOnTheGuiThread(true)},
+    };
+    return table;
+}
+
+}  // namespace
+
+int studentMain() {
+    const char* chosen = std::getenv("VELTRAM_SCENARIO");
+    const std::string name = chosen == nullptr ? "" : chosen;
+    const auto found = scenarios().find(name);
+    if (found == scenarios().end()) {
+        std::cerr << "unknown scenario " << name << std::endl;
+        return 0;
     }
-    return 0;
+    return found->second();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -224,4 +225,20 @@ TEST_F(EventQueueTest, WaitForClickSkipsOtherMouseEvents) {
     EXPECT_EQ(queue->getEventMask(), MOUSE_EVENT);
     EXPECT_EQ(getNextEvent(MOUSE_EVENT).getType(), MOUSE_MOVED);
     EXPECT_EQ(getNextEvent(MOUSE_EVENT).getEventClass(), NULL_EVENT);
+}
+
+TEST_F(EventQueueTest, QueuedCopyHoldsNoToolkitEvent) {
+    // The toolkit frees its event when the handler returns; the program reads the copy later.
+    QEvent toolkitEvent(QEvent::KeyPress);
+    GEvent offered = event(KEY_EVENT, KEY_PRESSED, "keypress");
+    offered.setInternalEvent(&toolkitEvent);
+    queue->setEventMask(KEY_EVENT);
+    queue->enqueueEvent(offered);
+    EXPECT_EQ(offered.getInternalEvent(), &toolkitEvent);
+
+    GEvent taken = getNextEvent(KEY_EVENT);
+    EXPECT_EQ(taken.getName(), "keypress");
+    EXPECT_EQ(taken.getInternalEvent(), nullptr);
+    taken.ignore();
+    EXPECT_TRUE(toolkitEvent.isAccepted());
 }

@@ -1,8 +1,8 @@
 #include "errorexception.h"
 #include "errormessage.h"
-#include "exitlibrary.h"
 #include "gthread.h"
 #include "guitest.h"
+#include "libraryentry.h"
 #include "osthreadname.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "errormessage.h"
 #include "guitest.h"
 #include "osthreadname.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include <limits.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -50,32 +50,17 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-struct ChildResult {
-    int status = -1;
-    std::string out;
-};
-
 // Runs this executable again with only the named (disabled) test, the environment variable set.
-ChildResult runThisExecutable(const std::string& test, const std::string& environment) {
+ChildOutcome runThisExecutable(const std::string& test, const std::string& name, const std::string& value) {
     char self[PATH_MAX] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
         return {};
     }
-    const std::string command = environment + " '" + std::string(self, length) + "' --gtest_filter=" + test +
-                                " --gtest_also_run_disabled_tests 2>/dev/null";
-    ChildResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return ChildProcess(std::string(self, length))
+        .withArguments({"--gtest_filter=" + test, "--gtest_also_run_disabled_tests"})
+        .set(name, value)
+        .run();
 }
 
 }  // namespace
@@ -153,13 +138,13 @@ TEST(QtGuiExitScenario, DISABLED_ExitGraphics) {
 }
 
 TEST(QtGui, ExitGraphicsEndsTheProcess) {
-    const ChildResult closed = runThisExecutable("QtGuiExitScenario.*", "VELTRAM_EXIT_CODE=106");
-    EXPECT_EQ(closed.status, 0);
+    const ChildOutcome closed = runThisExecutable("QtGuiExitScenario.*", "VELTRAM_EXIT_CODE", "106");
+    EXPECT_EQ(closed.exitCode, 0);
     EXPECT_NE(closed.out.find("before\n\n\n[Program exiting due to window close event]\n"), std::string::npos)
         << closed.out;
 
-    const ChildResult five = runThisExecutable("QtGuiExitScenario.*", "VELTRAM_EXIT_CODE=5");
-    EXPECT_EQ(five.status, 5);
+    const ChildOutcome five = runThisExecutable("QtGuiExitScenario.*", "VELTRAM_EXIT_CODE", "5");
+    EXPECT_EQ(five.exitCode, 5);
     EXPECT_EQ(five.out.find("Program exiting"), std::string::npos);
     EXPECT_NE(five.out.find("before\n"), std::string::npos);
 }

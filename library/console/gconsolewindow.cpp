@@ -1,5 +1,4 @@
-#define VELTRAM_INTERNAL_INCLUDE 1
-#include "console.h"
+#include "gconsolewindow.h"
 
 #include <atomic>
 #include <iostream>
@@ -84,11 +83,17 @@ void shutdownConsole() {
 }
 
 namespace veltramlib {
-namespace qtgui {
 
-QtConsoleInitializer_private::QtConsoleInitializer_private() {
-    setConsoleEnabled(true);
+void shutdownConsoleWindow(const std::string& reason) {
+    if (getConsoleEnabled()) {
+        if (GConsoleWindow* console = getConsoleWindow()) {
+            console->shutdown(reason);
+        }
+    }
 }
 
-}  // namespace qtgui
+std::string getConsoleTitle() {
+    return getConsoleWindow()->getTitle();
+}
+
 }  // namespace veltramlib

@@ -1,0 +1,296 @@
+#include "crashhandlers.h"
+
+#include "crashhandlers_internal.h"
+#include "crashreport.h"
+#include "gthread.h"
+#include "libraryentry.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <iostream>
+#include <string>
+
+#include <csetjmp>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+volatile sig_atomic_t exceptions::gStatus = -1;
+
+namespace {
+
+std::terminate_handler rememberedTerminateHandler = nullptr;
+
+// The standard error stream's own buffer. A signal handler writes its report to the process's standard error
+// (nothing else is safe there); when the console has replaced the buffer, the report is copied into the
+// console's window once the thread has left the handler.
+std::streambuf* const originalErrorBuffer = std::cerr.rdbuf();
+
+// Enough for the handler and what it calls, even in a build with sanitizers.
+const size_t ALTERNATE_STACK_SIZE = 256 * 1024;
+
+// Where runThreadBodyGuarded waits for a crashed thread to come back to.
+//
+// The jump back abandons the crashed thread where it stands: siglongjmp skips every frame between the crash
+// and the guard without running a destructor. Whatever a skipped frame held stays held: a library lock taken
+// there is never released, and the next thread that takes it hangs for good. So no library lock may be held
+// across anything that can fault or throw a program's error: a listener, a closure handed in by the program,
+// or a call into the program's own code. Take the lock, copy what is needed, release it, then call out.
+struct ThreadGuard {
+    sigjmp_buf jump;
+    volatile sig_atomic_t copyToConsole = 0;
+    char message[128] = "";
+    const char* details = "";
+};
+
+thread_local ThreadGuard* currentGuard = nullptr;
+
+// Appends to a fixed buffer without allocating; the text is cut to fit.
+void appendText(char* buffer, size_t size, const char* text) {
+    const size_t used = std::strlen(buffer);
+    std::strncat(buffer, text, size - used - 1);
+}
+
+void appendNumber(char* buffer, size_t size, int number) {
+    char digits[16];
+    int count = 0;
+    unsigned value = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    char text[18];
+    int at = 0;
+    if (number < 0) {
+        text[at++] = '-';
+    }
+    while (count > 0) {
+        text[at++] = digits[--count];
+    }
+    text[at] = '\0';
+    appendText(buffer, size, text);
+}
+
+// The GUI thread is always the process's first thread (the library's entry runs there); asking the toolkit
+// which thread this is may allocate, which a signal handler must not.
+bool onFirstThread() {
+    return syscall(SYS_gettid) == getpid();
+}
+
+// A thread that cannot be ended from where it stands sleeps for good; the rest of the process goes on.
+[[noreturn]] void parkThisThread() {
+    for (;;) {
+        pause();
+    }
+}
+
+// What a crashed thread does after its report: stop in an attached debugger, then tell the console.
+void finishCrashedThread() {
+    exceptions::interruptIfDebug();
+    veltramlib::studentThreadHasExited("Terminated");
+}
+
+// A thread's own alternate signal stack. It lives as long as the thread, since the thread may crash at any
+// moment of its life, and is taken down when the thread ends: the previous stack is put back first (the
+// sanitizers' thread clean-up unmaps the stack it finds there and must find its own, or none).
+struct AlternateSignalStack {
+    char* memory = nullptr;
+    stack_t previous{};
+
+    ~AlternateSignalStack() {
+        if (memory != nullptr) {
+            sigaltstack(&previous, nullptr);
+            delete[] memory;
+        }
+    }
+};
+
+// Runs the body, turning an error that escapes it into a report; false when that happened.
+__attribute__((noinline)) bool runCatchingErrors(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const abi::__forced_unwind&) {
+        throw;  // a cancelled thread must go on unwinding
+    } catch (...) {
+        exceptions::signalHandlerDisable();
+        std::string message;
+        std::string details;
+        exceptions::describeException(std::current_exception(), message, details);
+        exceptions::reportFatalEvent(message, details);
+        if (GThread::iAmRunningOnTheQtGuiThread()) {
+            std::abort();
+        }
+        finishCrashedThread();
+        return false;
+    }
+}
+
+}  // namespace
+
+namespace exceptions {
+
+// ---- switching the handlers ----
+
+const Vector<int>& s_SIGNALS_HANDLED() {
+    static const Vector<int>& handledSignals = *new Vector<int>({SIGSEGV, SIGILL, SIGFPE, SIGABRT});
+    return handledSignals;
+}
+
+bool getTopLevelExceptionHandlerEnabled() {
+    return std::get_terminate() == veltramLibTerminateHandler;
+}
+
+void setTopLevelExceptionHandlerEnabled(bool enabled) {
+    if (enabled) {
+        const std::terminate_handler previous = std::set_terminate(veltramLibTerminateHandler);
+        if (previous != veltramLibTerminateHandler) {
+            rememberedTerminateHandler = previous;
+        }
+        rememberApplicationName();
+        struct sigaction action {};
+        action.sa_handler = veltramLibSignalHandler;
+        sigemptyset(&action.sa_mask);
+        for (int sig : s_SIGNALS_HANDLED()) {
+            sigaddset(&action.sa_mask, sig);
+        }
+        // On the alternate stack where the thread has one, so that a stack overflow is reported too.
+        action.sa_flags = SA_ONSTACK;
+        for (int sig : s_SIGNALS_HANDLED()) {
+            sigaction(sig, &action, nullptr);
+        }
+    } else {
+        if (rememberedTerminateHandler != nullptr) {
+            std::set_terminate(rememberedTerminateHandler);
+        }
+        signalHandlerDisable();
+    }
+}
+
+void signalHandlerDisable() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    const Vector<int>& handledSignals = s_SIGNALS_HANDLED();
+    for (int i = 0; i < handledSignals.size(); i++) {
+        sigaction(handledSignals[i], &action, nullptr);
+    }
+}
+
+// ---- the handlers ----
+
+void veltramLibTerminateHandler() {
+    signalHandlerDisable();
+    std::string message;
+    std::string details;
+    describeException(std::current_exception(), message, details);
+    reportFatalEvent(message, details);
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        std::abort();
+    }
+    // Unwinding out of the terminate handler is not possible on Linux: a guarded thread jumps back to its
+    // guard, which ends it normally; any other thread is parked after the console has been told.
+    if (ThreadGuard* guard = currentGuard) {
+        guard->copyToConsole = 0;
+        siglongjmp(guard->jump, 1);
+    }
+    finishCrashedThread();
+    parkThisThread();
+}
+
+// Runs after a fault, so it does only what is safe there: no allocation, no locks, no streams.
+void veltramLibSignalHandler(int sig) {
+    signalHandlerDisable();
+    char message[128] = "";
+    const char* details = "No details were provided about the error";
+    if (sig == SIGABRT) {
+        appendText(message, sizeof(message), "An abort error (SIGABRT) was raised");
+        details = "This error is raised by system functions that detect corrupt state";
+    } else if (sig == SIGFPE) {
+        appendText(message, sizeof(message), "An arithmetic error (SIGFPE) occurred");
+        details = "This error happens when dividing by zero or producing numeric overflow";
+    } else if (sig == SIGSEGV) {
+        appendText(message, sizeof(message), "A segmentation fault (SIGSEGV) occurred");
+        details =
+            "This error indicates your program attempted to dereference a pointer\n"
+            "to an invalid memory address (possibly out of bounds, deallocated, nullptr, ...)";
+    } else {
+        appendText(message, sizeof(message), "A fatal error (signal ");
+        appendNumber(message, sizeof(message), sig);
+        appendText(message, sizeof(message), ") was received");
+    }
+    appendText(message, sizeof(message), " during program execution");
+
+    reportFatalEventFromSignalHandler(message, details);
+    if (onFirstThread()) {
+        // Handled by default now: delivered when the handler returns, it ends the process as it demands.
+        raise(sig);
+        return;
+    }
+    if (ThreadGuard* guard = currentGuard) {
+        // When the console holds the standard error stream, the guard shows the report in its window too,
+        // once the thread has left the handler and may use the stream.
+        guard->copyToConsole = std::cerr.rdbuf() != originalErrorBuffer ? 1 : 0;
+        std::memcpy(guard->message, message, sizeof(message));
+        guard->details = details;
+        siglongjmp(guard->jump, 1);
+    }
+    interruptIfDebug();
+    parkThisThread();
+}
+
+// ---- the guard ----
+
+bool runThreadBodyGuarded(const std::function<void()>& body) {
+    ThreadGuard guard;
+    ThreadGuard* volatile outer = currentGuard;
+    currentGuard = &guard;
+    if (sigsetjmp(guard.jump, 1) != 0) {
+        // Back from a crash handler: the rest of the body is abandoned (see ThreadGuard for what that means).
+        currentGuard = outer;
+        if (guard.copyToConsole) {
+            reportFatalEvent(guard.message, guard.details);
+        }
+        finishCrashedThread();
+        return false;
+    }
+    const bool completed = runCatchingErrors(body);
+    currentGuard = outer;
+    return completed;
+}
+
+// ---- the debugger probe and the alternate stack ----
+
+void local_handler(int sig) {
+    gStatus = 0;
+    signal(sig, SIG_DFL);
+}
+
+void interruptIfDebug() {
+    if (gStatus == -1) {
+        gStatus = 1;
+        signal(SIGTRAP, local_handler);
+        raise(SIGTRAP);
+    } else if (gStatus == 1) {
+        raise(SIGTRAP);
+    }
+}
+
+void installAlternateSignalStack() {
+    thread_local AlternateSignalStack alternate;
+    if (alternate.memory != nullptr) {
+        return;
+    }
+    stack_t stack{};
+    stack.ss_sp = new char[ALTERNATE_STACK_SIZE];
+    stack.ss_size = ALTERNATE_STACK_SIZE;
+    stack.ss_flags = 0;
+    if (sigaltstack(&stack, &alternate.previous) != 0) {
+        delete[] static_cast<char*>(stack.ss_sp);
+        return;
+    }
+    alternate.memory = static_cast<char*>(stack.ss_sp);
+}
+
+}  // namespace exceptions
