@@ -199,8 +199,7 @@ QWidget* GCompound::getWidget() const {
 }
 
 bool GCompound::isAutoRepaint() const {
-    ShapeGuard guard(shapeLock());
-    return _autoRepaint;
+    return guarded(_autoRepaint);
 }
 
 bool GCompound::isEmpty() const {

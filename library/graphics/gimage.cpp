@@ -135,8 +135,7 @@ std::string GImage::getType() const {
 }
 
 std::string GImage::getFileName() const {
-    ShapeGuard guard(shapeLock());
-    return _filename;
+    return guarded(_filename);
 }
 
 int GImage::getPixel(int x, int y) const {
@@ -157,8 +156,7 @@ void GImage::setPixel(int x, int y, int argb) {
 }
 
 QImage* GImage::getQImage() const {
-    ShapeGuard guard(shapeLock());
-    return _qimage;
+    return guarded(_qimage);
 }
 
 std::string GImage::toStringExtra() const {

@@ -128,28 +128,23 @@ double GObject::getCenterY() const {
 }
 
 std::string GObject::getColor() const {
-    ShapeGuard guard(shapeLock());
-    return _color;
+    return guarded(_color);
 }
 
 std::string GObject::getFillColor() const {
-    ShapeGuard guard(shapeLock());
-    return _fillColor;
+    return guarded(_fillColor);
 }
 
 double GObject::getHeight() const {
-    ShapeGuard guard(shapeLock());
-    return _height;
+    return guarded(_height);
 }
 
 GObject::LineStyle GObject::getLineStyle() const {
-    ShapeGuard guard(shapeLock());
-    return _lineStyle;
+    return guarded(_lineStyle);
 }
 
 double GObject::getLineWidth() const {
-    ShapeGuard guard(shapeLock());
-    return _lineWidth;
+    return guarded(_lineWidth);
 }
 
 GPoint GObject::getLocation() const {
@@ -157,13 +152,11 @@ GPoint GObject::getLocation() const {
 }
 
 double GObject::getOpacity() const {
-    ShapeGuard guard(shapeLock());
-    return _opacity;
+    return guarded(_opacity);
 }
 
 GCompound* GObject::getParent() const {
-    ShapeGuard guard(shapeLock());
-    return _parent;
+    return guarded(_parent);
 }
 
 double GObject::getRightX() const {
@@ -176,33 +169,27 @@ GDimension GObject::getSize() const {
 }
 
 double GObject::getWidth() const {
-    ShapeGuard guard(shapeLock());
-    return _width;
+    return guarded(_width);
 }
 
 double GObject::getX() const {
-    ShapeGuard guard(shapeLock());
-    return _x;
+    return guarded(_x);
 }
 
 double GObject::getY() const {
-    ShapeGuard guard(shapeLock());
-    return _y;
+    return guarded(_y);
 }
 
 bool GObject::isFilled() const {
-    ShapeGuard guard(shapeLock());
-    return _fillFlag;
+    return guarded(_fillFlag);
 }
 
 bool GObject::isTransformed() const {
-    ShapeGuard guard(shapeLock());
-    return _transformed;
+    return guarded(_transformed);
 }
 
 bool GObject::isVisible() const {
-    ShapeGuard guard(shapeLock());
-    return _visible;
+    return guarded(_visible);
 }
 
 void GObject::move(double dx, double dy) {
@@ -338,11 +325,7 @@ void GObject::setColor(const std::string& color) {
         _color = color;
     }
     const int value = GColor::convertColorToRGB(color);
-    {
-        ShapeGuard guard(shapeLock());
-        _colorInt = value;
-    }
-    repaint();
+    setAndRepaint(_colorInt, value);
 }
 
 void GObject::setFillColor(int r, int g, int b) {
@@ -371,11 +354,7 @@ void GObject::setFillColor(const std::string& color) {
 }
 
 void GObject::setFilled(bool flag) {
-    {
-        ShapeGuard guard(shapeLock());
-        _fillFlag = flag;
-    }
-    repaint();
+    setAndRepaint(_fillFlag, flag);
 }
 
 void GObject::setFont(const QFont& font) {
@@ -383,11 +362,7 @@ void GObject::setFont(const QFont& font) {
 }
 
 void GObject::setFont(const std::string& font) {
-    {
-        ShapeGuard guard(shapeLock());
-        _font = font;
-    }
-    repaint();
+    setAndRepaint(_font, font);
 }
 
 void GObject::setForeground(int r, int g, int b) {
@@ -407,19 +382,11 @@ void GObject::setHeight(double height) {
 }
 
 void GObject::setLineStyle(LineStyle lineStyle) {
-    {
-        ShapeGuard guard(shapeLock());
-        _lineStyle = lineStyle;
-    }
-    repaint();
+    setAndRepaint(_lineStyle, lineStyle);
 }
 
 void GObject::setLineWidth(double lineWidth) {
-    {
-        ShapeGuard guard(shapeLock());
-        _lineWidth = lineWidth;
-    }
-    repaint();
+    setAndRepaint(_lineWidth, lineWidth);
 }
 
 void GObject::setLocation(double x, double y) {
@@ -437,11 +404,7 @@ void GObject::setLocation(const GPoint& point) {
 
 void GObject::setOpacity(double opacity) {
     require::inRange(opacity, 0.0, 1.0, "GObject::setOpacity");
-    {
-        ShapeGuard guard(shapeLock());
-        _opacity = opacity;
-    }
-    repaint();
+    setAndRepaint(_opacity, opacity);
 }
 
 void GObject::setSize(double width, double height) {
@@ -461,11 +424,7 @@ void GObject::setSize(const GDimension& size) {
 }
 
 void GObject::setVisible(bool flag) {
-    {
-        ShapeGuard guard(shapeLock());
-        _visible = flag;
-    }
-    repaint();
+    setAndRepaint(_visible, flag);
 }
 
 void GObject::setWidth(double width) {
@@ -535,28 +494,26 @@ void GObject::initializeBrushAndPen(QPainter* painter) {
     painter->setTransform(_transform, /* combine */ false);
 }
 
-void GObject::sendToFront() {
+void GObject::restackInParent(void (GCompound::*operation)(GObject*)) {
     if (GCompound* parent = getParent()) {
-        parent->sendToFront(this);
+        (parent->*operation)(this);
     }
+}
+
+void GObject::sendToFront() {
+    restackInParent(&GCompound::sendToFront);
 }
 
 void GObject::sendToBack() {
-    if (GCompound* parent = getParent()) {
-        parent->sendToBack(this);
-    }
+    restackInParent(&GCompound::sendToBack);
 }
 
 void GObject::sendForward() {
-    if (GCompound* parent = getParent()) {
-        parent->sendForward(this);
-    }
+    restackInParent(&GCompound::sendForward);
 }
 
 void GObject::sendBackward() {
-    if (GCompound* parent = getParent()) {
-        parent->sendBackward(this);
-    }
+    restackInParent(&GCompound::sendBackward);
 }
 
 bool GObject::isAntiAliasing() {
@@ -653,17 +610,12 @@ std::string GRoundRect::getType() const {
 }
 
 double GRoundRect::getCorner() const {
-    ShapeGuard guard(shapeLock());
-    return _corner;
+    return guarded(_corner);
 }
 
 void GRoundRect::setCorner(double corner) {
     require::nonNegative(corner, "GRoundRect::setCorner", "corner");
-    {
-        ShapeGuard guard(shapeLock());
-        _corner = corner;
-    }
-    repaint();
+    setAndRepaint(_corner, corner);
 }
 
 std::string GRoundRect::toStringExtra() const {
@@ -794,8 +746,7 @@ GRectangle GArc::getFrameRectangle() const {
 }
 
 double GArc::getStartAngle() const {
-    ShapeGuard guard(shapeLock());
-    return _start;
+    return guarded(_start);
 }
 
 GPoint GArc::getStartPoint() const {
@@ -803,8 +754,7 @@ GPoint GArc::getStartPoint() const {
 }
 
 double GArc::getSweepAngle() const {
-    ShapeGuard guard(shapeLock());
-    return _sweep;
+    return guarded(_sweep);
 }
 
 void GArc::setFrameRectangle(const GRectangle& rect) {
@@ -816,19 +766,11 @@ void GArc::setFrameRectangle(double x, double y, double width, double height) {
 }
 
 void GArc::setStartAngle(double start) {
-    {
-        ShapeGuard guard(shapeLock());
-        _start = start;
-    }
-    repaint();
+    setAndRepaint(_start, start);
 }
 
 void GArc::setSweepAngle(double sweep) {
-    {
-        ShapeGuard guard(shapeLock());
-        _sweep = sweep;
-    }
-    repaint();
+    setAndRepaint(_sweep, sweep);
 }
 
 bool GArc::containsAngle(double theta) const {

@@ -143,6 +143,22 @@ protected:
     // The shape's own part of the text form, without the leading comma; empty for none.
     virtual std::string toStringExtra() const;
 
+    // A field read under the shape lock.
+    template <typename T>
+    T guarded(const T& field) const {
+        std::lock_guard<std::recursive_mutex> guard(shapeLock());
+        return field;
+    }
+    // A field written under the shape lock, then the repaint, outside it.
+    template <typename T, typename U>
+    void setAndRepaint(T& field, const U& value) {
+        {
+            std::lock_guard<std::recursive_mutex> guard(shapeLock());
+            field = value;
+        }
+        repaint();
+    }
+
     // Takes the shape out of every compound that lists it. Each concrete shape calls it first thing in its
     // destructor, while its own fields are still whole, because the GUI thread may be painting it.
     void detachFromParent();
@@ -171,6 +187,8 @@ protected:
 private:
     friend class GCompound;
 
+    // Runs the parent's restacking operation on this shape; nothing without a parent.
+    void restackInParent(void (GCompound::*operation)(GObject*));
     // Stores both colour forms and repaints.
     void storeColor(const std::string& text, int value);
     void storeFillColor(const std::string& text, int value);

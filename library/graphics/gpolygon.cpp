@@ -21,6 +21,14 @@ bool closeEnough(double a, double b) {
     return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
 }
 
+// Calls the function with the values taken in (x, y) pairs; a last unpaired value is left out.
+template <typename Func>
+void forEachPair(std::initializer_list<double> coords, Func func) {
+    for (auto it = coords.begin(); it != coords.end() && it + 1 != coords.end(); it += 2) {
+        func(*it, *(it + 1));
+    }
+}
+
 }  // namespace
 
 GPolygon::GPolygon() : GObject(0, 0, 0, 0) {}
@@ -115,9 +123,7 @@ void GPolygon::addEdge(const GPoint& edge) {
 }
 
 void GPolygon::addEdges(std::initializer_list<double> coords) {
-    for (auto it = coords.begin(); it != coords.end() && it + 1 != coords.end(); it += 2) {
-        addEdge(*it, *(it + 1));
-    }
+    forEachPair(coords, [this](double dx, double dy) { addEdge(dx, dy); });
 }
 
 void GPolygon::addEdges(std::initializer_list<GPoint> edges) {
@@ -145,9 +151,7 @@ void GPolygon::addVertex(const GPoint& point) {
 }
 
 void GPolygon::addVertexes(std::initializer_list<double> coords) {
-    for (auto it = coords.begin(); it != coords.end() && it + 1 != coords.end(); it += 2) {
-        addVertex(*it, *(it + 1));
-    }
+    forEachPair(coords, [this](double x, double y) { addVertex(x, y); });
 }
 
 void GPolygon::addVertexes(std::initializer_list<GPoint> points) {

@@ -63,8 +63,7 @@ void GText::setFont(const std::string& font) {
 }
 
 std::string GText::getFont() const {
-    ShapeGuard guard(shapeLock());
-    return _font;
+    return guarded(_font);
 }
 
 int GText::getFontAscent() const {
@@ -82,8 +81,7 @@ int GText::getFontDescent() const {
 }
 
 std::string GText::getLabel() const {
-    ShapeGuard guard(shapeLock());
-    return _text;
+    return guarded(_text);
 }
 
 std::string GText::getText() const {
