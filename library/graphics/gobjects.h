@@ -1,7 +1,8 @@
 #pragma once
 // The retained shapes a program places on a canvas and changes later: the abstract root GObject (frame,
 // pen and fill, opacity, visibility, transform, the compound that holds the shape, repaints, hit tests and
-// the text form) and the simple shapes GRect, GRoundRect, GOval, GArc and GLine.
+// the text form) and the simple shapes GRect, GRoundRect, GOval, GArc and GLine (their code is in
+// gsimpleshapes.cpp).
 //
 // Threads. A program changes shapes on its own thread while the GUI thread paints them, so every shape's
 // state is guarded by one library-wide recursive mutex, shapeLock(): each getter and setter holds it for
