@@ -1,0 +1,25 @@
+#pragma once
+// The object through which an interactor mirrors its toolkit widget's state for its getters: an event filter
+// on the toolkit widget and a child of it, so it lives exactly as long as the widget. GUI thread only.
+
+#include <QObject>
+
+class GInteractor;
+class _Internal_QWidget;
+
+class _Internal_StateWatcher : public QObject {
+public:
+    _Internal_StateWatcher(GInteractor* owner, _Internal_QWidget* internalWidget, QWidget* widget);
+    ~_Internal_StateWatcher() override;
+
+    // Cuts both links (to the owner and to the toolkit side), so nothing is mirrored any more and neither
+    // side points at this object.
+    void detach();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    GInteractor* _owner;
+    _Internal_QWidget* _internalWidget;
+};
