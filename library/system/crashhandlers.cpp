@@ -22,9 +22,9 @@ namespace {
 
 std::terminate_handler rememberedTerminateHandler = nullptr;
 
-// The standard error stream's own buffer. A signal handler writes its report to the process's standard error
-// (nothing else is safe there); when the console has replaced the buffer, the report is copied into the
-// console's window once the thread has left the handler.
+// The standard error stream's own buffer. A fault's report goes to the process's standard error (the only
+// output safe in a signal handler); when the console has replaced the buffer, the guard copies the report
+// into the console's window too.
 std::streambuf* const originalErrorBuffer = std::cerr.rdbuf();
 
 // Enough for the handler and what it calls, even in a build with sanitizers.
@@ -39,7 +39,8 @@ const size_t ALTERNATE_STACK_SIZE = 256 * 1024;
 // or a call into the program's own code. Take the lock, copy what is needed, release it, then call out.
 struct ThreadGuard {
     sigjmp_buf jump;
-    volatile sig_atomic_t copyToConsole = 0;
+    // Set by the signal handler, which leaves the report to the guard.
+    volatile sig_atomic_t faulted = 0;
     char message[128] = "";
     const char* details = "";
 };
@@ -192,7 +193,7 @@ void veltramLibTerminateHandler() {
     // Unwinding out of the terminate handler is not possible on Linux: a guarded thread jumps back to its
     // guard, which ends it normally; any other thread is parked after the console has been told.
     if (ThreadGuard* guard = currentGuard) {
-        guard->copyToConsole = 0;
+        guard->faulted = 0;
         siglongjmp(guard->jump, 1);
     }
     finishCrashedThread();
@@ -222,19 +223,20 @@ void veltramLibSignalHandler(int sig) {
     }
     appendText(message, sizeof(message), " during program execution");
 
-    reportFatalEventFromSignalHandler(message, details);
+    ThreadGuard* guard = onFirstThread() ? nullptr : currentGuard;
+    if (guard != nullptr) {
+        // The guard writes the report once the thread has left the handler: there it may flush the program's
+        // output first, so that the transcript reads in order.
+        guard->faulted = 1;
+        std::memcpy(guard->message, message, sizeof(message));
+        guard->details = details;
+        siglongjmp(guard->jump, 1);
+    }
+    reportFatalEventSignalSafe(message, details);
     if (onFirstThread()) {
         // Handled by default now: delivered when the handler returns, it ends the process as it demands.
         raise(sig);
         return;
-    }
-    if (ThreadGuard* guard = currentGuard) {
-        // When the console holds the standard error stream, the guard shows the report in its window too,
-        // once the thread has left the handler and may use the stream.
-        guard->copyToConsole = std::cerr.rdbuf() != originalErrorBuffer ? 1 : 0;
-        std::memcpy(guard->message, message, sizeof(message));
-        guard->details = details;
-        siglongjmp(guard->jump, 1);
     }
     interruptIfDebug();
     parkThisThread();
@@ -249,8 +251,13 @@ bool runThreadBodyGuarded(const std::function<void()>& body) {
     if (sigsetjmp(guard.jump, 1) != 0) {
         // Back from a crash handler: the rest of the body is abandoned (see ThreadGuard for what that means).
         currentGuard = outer;
-        if (guard.copyToConsole) {
-            reportFatalEvent(guard.message, guard.details);
+        if (guard.faulted) {
+            flushProgramOutput();
+            reportFatalEventSignalSafe(guard.message, guard.details);
+            // When the console holds the standard error stream, the report shows in its window too.
+            if (std::cerr.rdbuf() != originalErrorBuffer) {
+                reportFatalEvent(guard.message, guard.details);
+            }
         }
         finishCrashedThread();
         return false;

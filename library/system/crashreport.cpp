@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
@@ -132,7 +133,13 @@ void describeException(std::exception_ptr exception, std::string& message, std::
     }
 }
 
+void flushProgramOutput() {
+    std::cout.flush();
+    std::fflush(stdout);  // output written through the C library, or with the streams unsynchronised
+}
+
 void reportFatalEvent(const std::string& message, const std::string& details) {
+    flushProgramOutput();
     std::string applicationName = rememberedApplicationName;
     if (QCoreApplication::instance() != nullptr) {
         applicationName = QCoreApplication::applicationName().toStdString();
@@ -149,7 +156,7 @@ void rememberApplicationName() {
     std::strncpy(rememberedApplicationName, name.c_str(), sizeof(rememberedApplicationName) - 1);
 }
 
-void reportFatalEventFromSignalHandler(const char* message, const char* details) {
+void reportFatalEventSignalSafe(const char* message, const char* details) {
     FileDescriptorSink sink;
     writeReport(sink, rememberedApplicationName, message, details);
 }

@@ -29,11 +29,16 @@ void describeException(std::exception_ptr exception, std::string& message, std::
 // application exists, the name remembered last).
 void reportFatalEvent(const std::string& message, const std::string& details);
 
+// The program's standard output, flushed, so that what it wrote just before a crash comes before the report
+// in a transcript (a pipe, or a terminal with a line not yet ended). reportFatalEvent does this first; a
+// signal handler must not (the stream may be in the middle of the write that faulted).
+void flushProgramOutput();
+
 // For a signal handler, which may not allocate, lock or use a stream:
-// keeps the application name where reportFatalEventFromSignalHandler reads it (the handlers call this when
-// they are installed) ...
+// keeps the application name where reportFatalEventSignalSafe reads it (the handlers call this when they
+// are installed) ...
 void rememberApplicationName();
 // ... and writes the same report with that name straight to the process's standard error.
-void reportFatalEventFromSignalHandler(const char* message, const char* details);
+void reportFatalEventSignalSafe(const char* message, const char* details);
 
 }  // namespace exceptions

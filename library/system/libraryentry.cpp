@@ -3,6 +3,7 @@
 #include "consoleseam.h"
 #include "crashhandlers.h"
 #include "crashreport.h"
+#include "displaysetup.h"
 #include "gthread.h"
 #include "qtgui.h"
 
@@ -109,6 +110,8 @@ void initializeLibrary(int argc, char** argv) {
         return;
     }
     libraryInitialized = true;
+    // Before anything of the toolkit: where its windows go, and the private folder it wants.
+    prepareDisplayEnvironment();
     GThread::setGuiThread();
     // Listeners run here: a runaway recursion in one must still find a stack to report on.
     exceptions::installAlternateSignalStack();

@@ -1,5 +1,6 @@
 #include "qtgui.h"
 
+#include "displaysetup.h"
 #include "errorexception.h"
 #include "exitlibrary.h"
 #include "geventqueue.h"
@@ -77,7 +78,7 @@ void QtGui::initializeQt() {
             return;
         }
         qSetMessagePattern(MESSAGE_PATTERN);
-        _app = new QVTLApplication(_argc, _argv);
+        veltramlib::createToolkitApplication([this]() { _app = new QVTLApplication(_argc, _argv); });
         // The application object switches the process to the user's locale; numbers keep their C form
         // (a decimal point, whatever the user's language).
         std::setlocale(LC_NUMERIC, "C");

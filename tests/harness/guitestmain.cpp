@@ -12,8 +12,6 @@
 
 #include <cstdlib>
 
-#include <unistd.h>
-
 namespace guitest {
 
 bool waitUntil(const std::function<bool()>& condition, long timeoutMs) {
@@ -40,20 +38,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // It would override the library's message pattern.
     unsetenv("QT_MESSAGE_PATTERN");
-    // Without it the toolkit warns on every start; a private folder of our own, removed at the end.
-    char runtimeDir[] = "/tmp/veltram-guitest-XXXXXX";
-    const bool ownRuntimeDir = getenv("XDG_RUNTIME_DIR") == nullptr && mkdtemp(runtimeDir) != nullptr;
-    if (ownRuntimeDir) {
-        setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
-    }
 
     veltramlib::ProgramOptions testRunner;
     testRunner.main = []() { return RUN_ALL_TESTS(); };
     testRunner.crashHandlers = false;
     testRunner.end = veltramlib::ProgramEnd::ReturnTheResult;
-    const int result = veltramlib::runProgram(argc, argv, testRunner);
-    if (ownRuntimeDir) {
-        rmdir(runtimeDir);
-    }
-    return result;
+    return veltramlib::runProgram(argc, argv, testRunner);
 }

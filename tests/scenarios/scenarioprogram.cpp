@@ -23,6 +23,7 @@
 #include <map>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Outside any namespace: the report names the type as the program wrote it.
@@ -167,6 +168,16 @@ const std::map<std::string, std::function<int()>>& scenarios() {
          }},
         {"echo", echoTheInput},
         {"startup", describeTheStartUp},
+        {"runtimefolder",
+         []() {
+             const char* folder = std::getenv("XDG_RUNTIME_DIR");
+             struct stat status {};
+             if (folder != nullptr && stat(folder, &status) == 0) {
+                 std::cout << "runtime folder " << folder << " mode " << std::oct << (status.st_mode & 07777)
+                           << std::endl;
+             }
+             return 0;
+         }},
         // Exits.
         {"exit106",
          []() {
@@ -214,6 +225,19 @@ const std::map<std::string, std::function<int()>>& scenarios() {
          }},
         {"segv_alone",
          []() {
+             segfault();
+             return 0;
+         }},
+        // What the program wrote just before a crash comes before the report.
+        {"error_after_output",
+         []() {
+             std::cout << "written just before the crash";
+             error("boom");
+             return 0;
+         }},
+        {"segv_after_output",
+         []() {
+             std::cout << "written just before the crash";
              segfault();
              return 0;
          }},

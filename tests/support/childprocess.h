@@ -61,6 +61,11 @@ public:
         _changes[name] = std::nullopt;
         return *this;
     }
+    // Standard error into the same pipe as standard output, so that out holds both in the order written.
+    ChildProcess& withErrorInOutput() {
+        _errorInOutput = true;
+        return *this;
+    }
     ChildProcess& withTimeLimit(std::chrono::seconds limit) {
         _timeLimit = limit;
         return *this;
@@ -98,7 +103,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, _errorInOutput ? outPipe[1] : errPipe[1], STDERR_FILENO);
         pid_t child = 0;
         const int spawned =
             posix_spawn(&child, _program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -207,5 +212,6 @@ private:
     std::vector<std::string> _arguments;
     std::string _input;
     std::map<std::string, std::optional<std::string>> _changes;
+    bool _errorInOutput = false;
     std::chrono::seconds _timeLimit{60};
 };

@@ -86,6 +86,21 @@ TEST(Crash, WithNoWindowOpenTheProcessEndsWithStatusOne) {
     EXPECT_NE(fault.err.find(crashReport(SEGV_MESSAGE, SEGV_DETAILS)), std::string::npos) << fault.err;
 }
 
+// Standard output and error in one pipe, as in a terminal: the output comes first although its line has no
+// end yet, and the process still ends with status 1.
+TEST(Crash, OutputWrittenJustBeforeTheCrashComesBeforeTheReport) {
+    const CrashCase cases[] = {
+        {"error_after_output", "A fatal error was reported:", "boom"},
+        {"segv_after_output", SEGV_MESSAGE, SEGV_DETAILS},
+    };
+    for (const CrashCase& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const ChildOutcome outcome = scenarioProcess(c.scenario).withErrorInOutput().run();
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.out, "written just before the crash" + crashReport(c.message, c.details));
+    }
+}
+
 TEST(Crash, FaultReportAlsoReachesAReplacedErrorStream) {
     const ChildOutcome outcome = runScenario("segv_redirected");
     EXPECT_EQ(outcome.exitCode, 0);

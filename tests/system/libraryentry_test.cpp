@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
@@ -100,4 +103,61 @@ TEST(Entry, InstalledLocationFollowsTheGenericDataFolderAndCreatesNothing) {
     environment.set("XDG_DATA_HOME", folder);
     EXPECT_EQ(installed_location(), folder + "/dx417");
     EXPECT_EQ(rmdir(folder.c_str()), 0) << "something was created in " << folder;
+}
+
+// A program started where there is no display, as over ssh or in a CI job: the display variables removed.
+class WithoutADisplay : public TempFolderTest {
+protected:
+    ChildProcess scenarioWithout(const std::string& scenario, const std::vector<std::string>& names) {
+        ChildProcess child = scenarioProcess(scenario);
+        for (const std::string& name : names) {
+            child.unset(name);
+        }
+        return child;
+    }
+
+    // What the temporary folder (TMPDIR) holds besides the fixture's own.
+    std::vector<std::string> leftInTheTemporaryFolder() {
+        std::vector<std::string> names;
+        if (DIR* folder = opendir(tmp.c_str())) {
+            while (const dirent* entry = readdir(folder)) {
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") {
+                    names.push_back(entry->d_name);
+                }
+            }
+            closedir(folder);
+        }
+        return names;
+    }
+};
+
+TEST_F(WithoutADisplay, RunsOffscreenWithOneLineAndAPrivateRuntimeFolder) {
+    const ChildOutcome outcome =
+        scenarioWithout("normal", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}).run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "hello from the program\n");
+    EXPECT_EQ(outcome.err, "(no display found: running without windows)\n");
+
+    // The runtime folder is the run's own, only its user may enter it, and it is gone after the run.
+    const ChildOutcome folder = scenarioWithout("runtimefolder", {"XDG_RUNTIME_DIR"}).run();
+    EXPECT_EQ(folder.exitCode, 0);
+    EXPECT_EQ(folder.err, "");
+    EXPECT_EQ(folder.out.rfind("runtime folder " + tmp + "/veltram-runtime-", 0), 0u) << folder.out;
+    EXPECT_NE(folder.out.find(" mode 700\n"), std::string::npos) << folder.out;
+    EXPECT_EQ(leftInTheTemporaryFolder(), std::vector<std::string>());
+}
+
+TEST_F(WithoutADisplay, ADisplayThatCannotBeOpenedGivesOneLineAndStatusOne) {
+    const ChildOutcome outcome =
+        scenarioWithout("normal", {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            .set("DISPLAY", ":9999")
+            .run();
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");  // the program never started
+    EXPECT_EQ(outcome.err.rfind("Cannot start the toolkit (DISPLAY=:9999): ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("Set DISPLAY to a display that is running, or unset DISPLAY"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(leftInTheTemporaryFolder(), std::vector<std::string>());
 }

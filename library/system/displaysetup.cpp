@@ -1,0 +1,151 @@
+#include "displaysetup.h"
+
+#include "fileutils.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <ftw.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const NO_DISPLAY_NOTICE = "(no display found: running without windows)";
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// ---- the private runtime folder ----
+
+char privateRuntimeFolder[4096] = "";
+
+void removePrivateRuntimeFolder() {
+    if (privateRuntimeFolder[0] == '\0') {
+        return;
+    }
+    // Depth first and without following links: only what lies inside the folder goes.
+    nftw(
+        privateRuntimeFolder,
+        [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+    privateRuntimeFolder[0] = '\0';
+}
+
+void makePrivateRuntimeFolder() {
+    std::string folderTemplate = getTempDirectory();
+    if (folderTemplate.empty() || folderTemplate.back() != '/') {
+        folderTemplate += '/';
+    }
+    folderTemplate += "veltram-runtime-XXXXXX";
+    if (folderTemplate.size() >= sizeof(privateRuntimeFolder)) {
+        return;
+    }
+    std::strcpy(privateRuntimeFolder, folderTemplate.c_str());
+    // mkdtemp makes a new folder that only this user may enter, as the toolkit demands.
+    if (mkdtemp(privateRuntimeFolder) == nullptr) {
+        privateRuntimeFolder[0] = '\0';
+        return;  // the toolkit then warns about the missing folder, as it would have anyway
+    }
+    setenv("XDG_RUNTIME_DIR", privateRuntimeFolder, 1);
+    std::atexit(removePrivateRuntimeFolder);
+}
+
+// ---- the toolkit's messages while the application object is created ----
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    std::string file;
+    int line;
+    std::string function;
+    QString text;
+};
+
+std::mutex heldMessagesMutex;
+std::vector<HeldMessage>* heldMessages = nullptr;  // null: no longer held
+QtMessageHandler handlerBefore = nullptr;
+
+std::string describeDisplay() {
+    std::string text;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (isSet(name)) {
+            text += std::string(text.empty() ? "" : ", ") + name + "=" + std::getenv(name);
+        }
+    }
+    return text.empty() ? "no display set" : text;
+}
+
+void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    std::unique_lock<std::mutex> lock(heldMessagesMutex);
+    if (heldMessages == nullptr) {  // a message that came in while the holding ended
+        lock.unlock();
+        handlerBefore(type, context, text);
+        return;
+    }
+    if (type != QtFatalMsg) {
+        heldMessages->push_back({type, context.category ? context.category : "",
+                                 context.file ? context.file : "", context.line,
+                                 context.function ? context.function : "", text});
+        return;
+    }
+    // The first message tells the cause ("could not connect to display :1"); the fatal one only that no
+    // platform could start.
+    const QString cause = (heldMessages->empty() ? text : heldMessages->front().text).trimmed();
+    const std::string line =
+        "Cannot start the toolkit (" + describeDisplay() + "): " + cause.section('\n', 0, 0).toStdString() +
+        ". Set DISPLAY to a display that is running, or unset DISPLAY and WAYLAND_DISPLAY "
+        "to run without windows.\n";
+    std::fflush(stdout);
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+        // nothing more can be said
+    }
+    removePrivateRuntimeFolder();
+    // Not exit: the toolkit is half started, and the statics that exit would destroy may not stand it.
+    _exit(1);
+}
+
+}  // namespace
+
+namespace veltramlib {
+
+void prepareDisplayEnvironment() {
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::fprintf(stderr, "%s\n", NO_DISPLAY_NOTICE);
+        std::fflush(stderr);
+    }
+    if (!isSet("XDG_RUNTIME_DIR")) {
+        makePrivateRuntimeFolder();
+    }
+}
+
+void createToolkitApplication(const std::function<void()>& createApplication) {
+    std::vector<HeldMessage> held;
+    {
+        std::lock_guard<std::mutex> lock(heldMessagesMutex);
+        heldMessages = &held;
+        handlerBefore = qInstallMessageHandler(holdOrGiveUp);
+    }
+    createApplication();
+    {
+        std::lock_guard<std::mutex> lock(heldMessagesMutex);
+        qInstallMessageHandler(handlerBefore);
+        heldMessages = nullptr;
+    }
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
+                                         message.category.c_str());
+        handlerBefore(message.type, context, message.text);
+    }
+}
+
+}  // namespace veltramlib
