@@ -1,17 +1,17 @@
 #pragma once
-// For tests of clickable widgets: a shown toolkit window to place them in, mouse presses and double clicks
-// sent straight to a toolkit widget (on the GUI thread), a counter for a toolkit signal named by its text,
-// and a recorder of the events a widget's listeners receive.
+// For tests of clickable widgets: mouse presses and double clicks sent straight to a toolkit widget (on the
+// GUI thread), a counter for a toolkit signal named by its text, a recorder of the events a widget's
+// listeners receive, and small pictures written to files.
 
 #include "gevent.h"
-#include "ginteractor.h"
-#include "guitest.h"
+#include "gthread.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPoint>
 #include <QWidget>
 
 #include <atomic>
@@ -20,36 +20,6 @@
 #include <vector>
 
 namespace clicktesting {
-
-// A shown toolkit window, as a window region would hold widgets; deleted with everything in it.
-class Host {
-public:
-    Host() {
-        _widget = guitest::onGui([] {
-            auto* widget = new QWidget();
-            // Deleting the last shown window would otherwise end the toolkit's event loop.
-            widget->setAttribute(Qt::WA_QuitOnClose, false);
-            widget->resize(400, 300);
-            widget->show();
-            return widget;
-        });
-    }
-    ~Host() {
-        guitest::onGui([this] { delete _widget; });
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    QWidget* widget() const { return _widget; }
-
-    // Shows the interactor's toolkit widget the way a container does when it places it.
-    void show(GInteractor& interactor) const {
-        guitest::onGui([&] { interactor.getWidget()->show(); });
-    }
-
-private:
-    QWidget* _widget;
-};
 
 // On the GUI thread: what the toolkit delivers for one press and release of the button at pos.
 inline void click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {

@@ -4,7 +4,9 @@
 #include "gbutton.h"
 
 #include "clicktesting.h"
+#include "gcontainer.h"
 #include "guitest.h"
+#include "testwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-using clicktesting::Host;
 
 namespace {
 
@@ -203,9 +203,10 @@ TEST(GButton, AcceleratorTakesHyphenOrPlusAndAnswersThePortableText) {
 }
 
 TEST(GButton, ClickFiresOneActionEventWithTheActionCommandOnTheGuiThread) {
-    Host host;
-    GButton button("OK", "", host.widget());
-    host.show(button);
+    GContainer window;
+    testwindows::showAsWindow(window);
+    GButton button("OK");
+    window.add(button);
     clicktesting::EventRecorder recorder;
     button.setActionListener(recorder.listener());
     button.setActionCommand("confirm");
@@ -227,7 +228,7 @@ TEST(GButton, ClickFiresOneActionEventWithTheActionCommandOnTheGuiThread) {
 }
 
 TEST(GButton, HiddenOrDestroyedButtonsFireNothing) {
-    Host host;
+    testwindows::Host host;
     clicktesting::EventRecorder recorder;
     auto button = std::make_unique<GButton>("OK", "", host.widget());
     button->setActionListener(recorder.listener());
@@ -235,18 +236,21 @@ TEST(GButton, HiddenOrDestroyedButtonsFireNothing) {
     guitest::onGui([&] { widget->resize(60, 30); });
     guitest::onGui([&] { clicktesting::click(widget, QPoint(5, 5)); });  // hidden: dropped
     EXPECT_TRUE(recorder.events().empty());
-    host.show(*button);
+    guitest::onGui([&] { widget->show(); });  // as a container places it
+    guitest::onGui([&] { clicktesting::click(widget, QPoint(5, 5)); });
+    EXPECT_EQ(recorder.events().size(), 1u);
     button.reset();
     // The toolkit button stays with its toolkit parent but no longer reaches the library.
     ASSERT_FALSE(widget.isNull());
     guitest::onGui([&] { clicktesting::click(widget, QPoint(5, 5)); });
-    EXPECT_TRUE(recorder.events().empty());
+    EXPECT_EQ(recorder.events().size(), 1u);
 }
 
 TEST(GButton, DoubleClickFiresDoubleClickAtTheSecondPressBesidesTheTwoClicks) {
-    Host host;
-    GButton button("OK", "", host.widget());
-    host.show(button);
+    GContainer window;
+    testwindows::showAsWindow(window);
+    GButton button("OK");
+    window.add(button);
     clicktesting::SignalCounter doubleClicked(button.getWidget(), SIGNAL(doubleClicked()));
     ASSERT_TRUE(doubleClicked.connected());
     clicktesting::EventRecorder recorder;
