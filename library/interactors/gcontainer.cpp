@@ -996,6 +996,22 @@ void alignWidgets(QLayout* layout, int first, int last, Qt::Alignment alignment)
     }
 }
 
+// Gives every widget of a region the alignment, and a size policy without stretch factors that adjust has
+// changed in one direction.
+void alignRegionWidgets(QBoxLayout* regionLayout, Qt::Alignment alignment,
+                        const std::function<void(QSizePolicy&)>& adjust) {
+    for (int i = 0; i < regionLayout->count(); i++) {
+        if (QWidget* widget = regionLayout->itemAt(i)->widget()) {
+            regionLayout->setAlignment(widget, alignment);
+            QSizePolicy policy = widget->sizePolicy();
+            adjust(policy);
+            policy.setHorizontalStretch(0);
+            policy.setVerticalStretch(0);
+            widget->setSizePolicy(policy);
+        }
+    }
+}
+
 }  // namespace
 
 void _Internal_QContainer::setHorizontalAlignment(HorizontalAlignment halign) {
@@ -1072,17 +1088,10 @@ void _Internal_QContainer::setRegionHorizontalAlignment(GContainer::Region regio
                          halign == ALIGN_CENTER || halign == ALIGN_LEFT ? 99 : 0);
     } else {
         const Qt::Alignment alignment = toQtAlignment(halign);
-        for (int i = 0; i < regionLayout->count(); i++) {
-            if (QWidget* widget = regionLayout->itemAt(i)->widget()) {
-                regionLayout->setAlignment(widget, alignment);
-                QSizePolicy policy = widget->sizePolicy();
-                policy.setHorizontalPolicy((alignment & Qt::AlignJustify) ? QSizePolicy::Expanding
-                                                                          : QSizePolicy::Preferred);
-                policy.setHorizontalStretch(0);
-                policy.setVerticalStretch(0);
-                widget->setSizePolicy(policy);
-            }
-        }
+        alignRegionWidgets(regionLayout, alignment, [alignment](QSizePolicy& policy) {
+            policy.setHorizontalPolicy((alignment & Qt::AlignJustify) ? QSizePolicy::Expanding
+                                                                      : QSizePolicy::Preferred);
+        });
     }
     regionLayout->update();
     update();
@@ -1102,17 +1111,8 @@ void _Internal_QContainer::setRegionVerticalAlignment(GContainer::Region region,
         rebuildStretches(regionLayout, valign == ALIGN_MIDDLE || valign == ALIGN_BOTTOM ? 99 : 0,
                          valign == ALIGN_MIDDLE || valign == ALIGN_TOP ? 99 : 0);
     } else {
-        const Qt::Alignment alignment = toQtAlignment(valign);
-        for (int i = 0; i < regionLayout->count(); i++) {
-            if (QWidget* widget = regionLayout->itemAt(i)->widget()) {
-                regionLayout->setAlignment(widget, alignment);
-                QSizePolicy policy = widget->sizePolicy();
-                policy.setVerticalPolicy(QSizePolicy::Preferred);
-                policy.setHorizontalStretch(0);
-                policy.setVerticalStretch(0);
-                widget->setSizePolicy(policy);
-            }
-        }
+        alignRegionWidgets(regionLayout, toQtAlignment(valign),
+                           [](QSizePolicy& policy) { policy.setVerticalPolicy(QSizePolicy::Preferred); });
     }
     regionLayout->update();
     update();

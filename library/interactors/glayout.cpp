@@ -7,6 +7,16 @@
 #include <QWidget>
 #include <QWidgetItem>
 
+namespace {
+
+// Per dimension: the first size's part when above 0, else the second's.
+QSize firstPositive(const QSize& first, const QSize& fallback) {
+    return QSize(first.width() > 0 ? first.width() : fallback.width(),
+                 first.height() > 0 ? first.height() : fallback.height());
+}
+
+}  // namespace
+
 void GLayout::clearLayout(QLayout* layout) {
     if (layout == nullptr) {
         return;
@@ -77,26 +87,17 @@ void GLayout::invalidateLayout(QLayout* layout) {
 
 QSize GLayout::getPreferredSize(QWidget* widget) {
     require::nonNull(widget, "GLayout::getPreferredSize", "widget");
-    const QSize hint = widget->sizeHint();
-    const QRect geometry = widget->geometry();
-    return QSize(hint.width() > 0 ? hint.width() : geometry.width(),
-                 hint.height() > 0 ? hint.height() : geometry.height());
+    return firstPositive(widget->sizeHint(), widget->geometry().size());
 }
 
 QSize GLayout::getProperSize(QLayout* layout) {
     require::nonNull(layout, "GLayout::getProperSize", "layout");
-    const QRect geometry = layout->geometry();
-    const QSize hint = layout->sizeHint();
-    return QSize(geometry.width() > 0 ? geometry.width() : hint.width(),
-                 geometry.height() > 0 ? geometry.height() : hint.height());
+    return firstPositive(layout->geometry().size(), layout->sizeHint());
 }
 
 QSize GLayout::getProperSize(QWidget* widget) {
     require::nonNull(widget, "GLayout::getProperSize", "widget");
-    const QRect geometry = widget->geometry();
-    const QSize hint = widget->sizeHint();
-    return QSize(geometry.width() > 0 ? geometry.width() : hint.width(),
-                 geometry.height() > 0 ? geometry.height() : hint.height());
+    return firstPositive(widget->geometry().size(), widget->sizeHint());
 }
 
 GLayout::Position GLayout::toPosition(const std::string& positionName) {

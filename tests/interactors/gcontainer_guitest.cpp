@@ -450,3 +450,22 @@ TEST(GContainerEvents, AChildTakenOutOfItsContainerFiresNothing) {
     guitest::onGui([&] { child.testWidget()->notifyClicked(); });
     EXPECT_EQ(heard, 1);
 }
+
+TEST(GContainerBorder, RegionAlignmentsReachTheRegionsWidgets) {
+    GContainer border(GContainer::LAYOUT_BORDER);
+    TestInteractor top;
+    TestInteractor side;
+    border.addToRegion(top, GContainer::REGION_NORTH);
+    border.addToRegion(side, GContainer::REGION_EAST);
+    border.setRegionAlignment("north", "justify");  // one text read both ways
+    border.setRegionHorizontalAlignment("east", "stretch");
+    QBoxLayout* north = regionLayout(border, "_northLayout_");
+    QBoxLayout* east = regionLayout(border, "_eastLayout_");
+    guitest::onGui([&] {
+        QLayoutItem* item = north->itemAt(north->indexOf(top.getWidget()));
+        EXPECT_EQ(item->alignment(), Qt::AlignTop);  // a vertical stretch has no flag of its own
+        EXPECT_EQ(top.getWidget()->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
+        EXPECT_EQ(east->itemAt(east->indexOf(side.getWidget()))->alignment(), Qt::AlignJustify);
+        EXPECT_EQ(side.getWidget()->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    });
+}
