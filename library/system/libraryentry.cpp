@@ -31,7 +31,8 @@ namespace veltramlib {
 
 namespace {
 
-std::function<int()> programThread(const ProgramOptions& options, std::shared_ptr<std::atomic<int>> status);
+std::function<int()> programThread(const ProgramOptions& options,
+                                   std::shared_ptr<std::atomic<int>> runnerResult);
 void applyTheEndRule(ProgramEnd end, int status);
 
 bool libraryInitialized = false;
@@ -41,29 +42,31 @@ bool libraryInitialized = false;
 // ---- the run, in the order it happens ----
 
 int runProgram(int argc, char** argv, const ProgramOptions& options) {
-    // 1. The toolkit and the console; this thread becomes the GUI thread.
+    // 1. Where the windows go, the toolkit and the console; this thread becomes the GUI thread.
     initializeLibrary(argc, argv);
 
     // 2. The program thread, and the event loop on this thread. A program's run ends inside this call: by the
     //    end rule when the program thread ends, or through exitGraphics when the last window closes.
-    auto status = std::make_shared<std::atomic<int>>(0);
+    auto runnerResult = std::make_shared<std::atomic<int>>(0);
     const bool exitWhenTheLoopEnds = options.end == ProgramEnd::WhenNoWindowIsOpen;
-    QtGui::instance()->startBackgroundEventLoop(programThread(options, status), exitWhenTheLoopEnds);
+    QtGui::instance()->startBackgroundEventLoop(programThread(options, runnerResult), exitWhenTheLoopEnds);
 
     // 3. A runner comes back here once its main function has returned and the loop has stopped.
     if (options.end == ProgramEnd::ReturnTheResult) {
         GThread::getStudentThread()->join();
     }
     shutdownLibrary();
-    return options.end == ProgramEnd::ReturnTheResult ? status->load() : 0;
+    return options.end == ProgramEnd::ReturnTheResult ? runnerResult->load() : 0;
 }
 
 namespace {
 
 // The program thread's whole life: the crash handlers, the main function under the crash guard, the last
 // step, and the end rule. Its result (the main function's, 0 after a crash) is the thread's getResult.
-std::function<int()> programThread(const ProgramOptions& options, std::shared_ptr<std::atomic<int>> status) {
-    return [main = options.main, crashHandlers = options.crashHandlers, end = options.end, status]() -> int {
+std::function<int()> programThread(const ProgramOptions& options,
+                                   std::shared_ptr<std::atomic<int>> runnerResult) {
+    return [main = options.main, crashHandlers = options.crashHandlers, end = options.end,
+            runnerResult]() -> int {
         if (crashHandlers) {
             initializeStudentThread();
         }
@@ -74,7 +77,7 @@ std::function<int()> programThread(const ProgramOptions& options, std::shared_pt
         studentThreadHasExited("Completed");  // after a crash the guard has taken this step already
         const int crashStatus = 1;
         if (end == ProgramEnd::ReturnTheResult) {
-            status->store(completed ? result : crashStatus);
+            runnerResult->store(completed ? result : crashStatus);
         }
         applyTheEndRule(end, completed ? 0 : crashStatus);
         return result;
