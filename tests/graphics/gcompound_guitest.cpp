@@ -63,10 +63,14 @@ protected:
         widget = nullptr;
     }
 
-    // Lets any paint the window system asked for on its own happen, then starts counting from zero.
+    // Lets every paint the window system asks for on its own happen (a newly shown widget can be painted
+    // again a little later on a loaded machine), then starts counting from zero.
     void settle() {
-        guitest::onGui([] {});
-        widget->paints = 0;
+        do {
+            widget->paints = 0;
+            guitest::onGui([] {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        } while (widget->paints != 0);
     }
 
     int paints() const { return widget->paints; }
