@@ -1,5 +1,6 @@
 #include "gspacer.h"
 
+#include "ginteractor_internal.h"
 #include "gthread.h"
 #include "require.h"
 
@@ -7,9 +8,9 @@
 
 namespace {
 
-// Drops the fraction; a size beyond the toolkit's limit is the limit, as converting it would be undefined.
+// Drops the fraction; a size beyond the toolkit's limit is the limit (the toolkit would complain of it).
 int toFixedPixels(double size) {
-    return static_cast<int>(std::min(size, static_cast<double>(QWIDGETSIZE_MAX)));
+    return std::min(toWholePixels(size), QWIDGETSIZE_MAX);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
-// What the widget tests share: a shown toolkit window to put widgets in, as a window's region would, and a
-// recorder of the events a widget fires. Events of a hidden widget are dropped, so every event test first
-// shows its widget in a host.
+// What the widget tests share: a shown toolkit window to put widgets in, as a window's region would, a
+// recorder of the events a widget fires, and keys. Events of a hidden widget are dropped, so every event
+// test first shows its widget in a host.
 
 #include "gevent.h"
 #include "ginteractor.h"
 #include "guitest.h"
+#include "testwindows.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -15,35 +16,15 @@
 #include <string>
 #include <vector>
 
-class WidgetHost {
+// A shown toolkit window that widgets are made in, and shown in as a container would show them.
+class WidgetHost : public testwindows::Host {
 public:
-    WidgetHost() {
-        _widget = guitest::onGui([] {
-            auto* widget = new QWidget();
-            // Deleting the last shown window would otherwise end the toolkit's event loop.
-            widget->setAttribute(Qt::WA_QuitOnClose, false);
-            widget->resize(400, 300);
-            widget->show();
-            return widget;
-        });
-    }
-    ~WidgetHost() {
-        guitest::onGui([this] { delete _widget; });
-    }
-    WidgetHost(const WidgetHost&) = delete;
-    WidgetHost& operator=(const WidgetHost&) = delete;
-
-    QWidget* widget() const { return _widget; }
-    // Shows the interactor's toolkit widget, as a container does when it places it.
     void show(GInteractor& interactor) const {
         guitest::onGui([&interactor] { interactor.getWidget()->show(); });
     }
     int childCount() const {
-        return guitest::onGui([this] { return _widget->children().size(); });
+        return guitest::onGui([this] { return widget()->children().size(); });
     }
-
-private:
-    QWidget* _widget;
 };
 
 struct HeardEvent {
