@@ -1,0 +1,69 @@
+#pragma once
+// A check box that fires a "change" event whenever its state changes, by the user or by the program.
+
+#include <string>
+
+#include <QCheckBox>
+
+#include "ginteractor.h"
+
+class _Internal_QCheckBox;
+
+class GCheckBox : public GInteractor {
+public:
+    explicit GCheckBox(const std::string& text = "", bool checked = false, QWidget* parent = nullptr);
+    ~GCheckBox() override;
+
+    virtual std::string getText() const;
+    virtual bool isChecked() const;
+    // The same as isChecked.
+    virtual bool isSelected() const;
+    virtual void setChecked(bool checked);
+    // The same as setChecked.
+    virtual void setSelected(bool selected);
+    // Leaves the action command alone.
+    virtual void setText(const std::string& text);
+    virtual void toggle();
+
+    // The stored action command, else the text.
+    std::string getActionCommand() const override;
+    // "change".
+    std::string getActionEventType() const override;
+    _Internal_QWidget* getInternalWidget() const override;
+    std::string getType() const override;
+    QWidget* getWidget() const override;
+
+protected:
+    void captureToolkitState() override;
+
+private:
+    friend class _Internal_QCheckBox;
+
+    _Internal_QCheckBox* _iqcheckbox = nullptr;  // owned by its toolkit parent
+    // Copied from the toolkit check box on the GUI thread, for the getters.
+    std::string _text;
+    bool _checked = false;
+};
+
+// The toolkit side: the toolkit check box, on the GUI thread only.
+class _Internal_QCheckBox : public QCheckBox, public _Internal_QWidget {
+    Q_OBJECT
+
+public:
+    _Internal_QCheckBox(GCheckBox* checkBox, bool checked = false, QWidget* parent = nullptr);
+
+    void detach() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override;
+
+signals:
+    void doubleClicked();
+
+public slots:
+    void handleStateChange(int);
+
+private:
+    GCheckBox* _gcheckbox;
+};

@@ -1,0 +1,165 @@
+#include "gradiobutton.h"
+
+#include "gthread.h"
+#include "require.h"
+#include "widgetevents_internal.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+Map<std::string, QButtonGroup*> GRadioButton::_buttonGroups;
+
+GRadioButton::GRadioButton(const std::string& text, const std::string& group, bool checked, QWidget* parent) {
+    GThread::runOnQtGuiThread([this, group, checked, parent]() {
+        _iqradioButton = new _Internal_QRadioButton(this, checked, getInternalParent(parent));
+        getButtonGroup(group)->addButton(_iqradioButton);
+        attachToolkitWidget(_iqradioButton);
+    });
+    setText(text);
+    setVisible(false);
+}
+
+GRadioButton::~GRadioButton() {
+    releaseToolkitWidget();
+    _iqradioButton = nullptr;
+}
+
+QButtonGroup* GRadioButton::getButtonGroup(const std::string& group) {
+    QButtonGroup* buttonGroup = nullptr;
+    // The whole look-up runs on the GUI thread, the only one that touches the table.
+    GThread::runOnQtGuiThread([&group, &buttonGroup]() {
+        if (!_buttonGroups.containsKey(group)) {
+            _buttonGroups.put(group, new QButtonGroup());
+        }
+        buttonGroup = _buttonGroups.get(group);
+    });
+    return buttonGroup;
+}
+
+void GRadioButton::captureToolkitState() {
+    GInteractor::captureToolkitState();
+    if (_iqradioButton != nullptr) {
+        _text = _iqradioButton->text().toStdString();
+        _checked = _iqradioButton->isChecked();
+    }
+}
+
+std::string GRadioButton::getActionCommand() const {
+    const std::string actionCommand = GInteractor::getActionCommand();
+    return actionCommand.empty() ? getText() : actionCommand;
+}
+
+std::string GRadioButton::getActionEventType() const {
+    return "change";
+}
+
+_Internal_QWidget* GRadioButton::getInternalWidget() const {
+    return _iqradioButton;
+}
+
+std::string GRadioButton::getText() const {
+    QReadLocker locker(lock());
+    return _text;
+}
+
+std::string GRadioButton::getType() const {
+    return "GRadioButton";
+}
+
+QWidget* GRadioButton::getWidget() const {
+    return _iqradioButton;
+}
+
+bool GRadioButton::isChecked() const {
+    QReadLocker locker(lock());
+    return _checked;
+}
+
+bool GRadioButton::isSelected() const {
+    return isChecked();
+}
+
+void GRadioButton::setChecked(bool checked) {
+    if (isChecked() == checked) {
+        return;
+    }
+    changeToolkitWidget([this, checked]() { _iqradioButton->setChecked(checked); });
+}
+
+void GRadioButton::setSelected(bool selected) {
+    setChecked(selected);
+}
+
+void GRadioButton::setText(const std::string& text) {
+    if (getText() == text) {
+        return;
+    }
+    changeToolkitWidget([this, text]() { _iqradioButton->setText(QString::fromStdString(text)); });
+}
+
+void GRadioButton::toggle() {
+    setChecked(!isChecked());
+}
+
+// ---- _Internal_QRadioButton ----
+
+_Internal_QRadioButton::_Internal_QRadioButton(GRadioButton* radioButton, bool checked, QWidget* parent)
+    : QRadioButton(parent), _gradioButton(radioButton) {
+    require::nonNull(radioButton, "_Internal_QRadioButton::constructor");
+    setObjectName(QString::fromStdString("_Internal_QRadioButton_" + std::to_string(radioButton->getID())));
+    setChecked(checked);
+    connect(this, &QRadioButton::clicked, this, &_Internal_QRadioButton::handleClick);
+    // Every change of the check, also the group's unchecking of this button, reaches the getters; only a
+    // click fires an event.
+    connect(this, &QRadioButton::toggled, this, [this]() {
+        if (_gradioButton != nullptr) {
+            _gradioButton->refreshToolkitState();
+        }
+    });
+}
+
+void _Internal_QRadioButton::detach() {
+    _gradioButton = nullptr;
+    if (QButtonGroup* buttonGroup = group()) {
+        buttonGroup->removeButton(this);
+    }
+    // Out of its group the toolkit would make it exclusive with its sibling buttons instead.
+    setAutoExclusive(false);
+}
+
+void _Internal_QRadioButton::handleClick() {
+    if (_gradioButton == nullptr) {
+        return;
+    }
+    _gradioButton->refreshToolkitState();
+    widgetevents::fireChange(_gradioButton);
+}
+
+void _Internal_QRadioButton::keyPressEvent(QKeyEvent* event) {
+    if (!widgetevents::keyTakenByListener(_gradioButton, event, KEY_PRESSED, "keypress",
+                                          "_Internal_QRadioButton::keyPressEvent")) {
+        QRadioButton::keyPressEvent(event);
+    }
+}
+
+void _Internal_QRadioButton::keyReleaseEvent(QKeyEvent* event) {
+    if (!widgetevents::keyTakenByListener(_gradioButton, event, KEY_RELEASED, "keyrelease",
+                                          "_Internal_QRadioButton::keyReleaseEvent")) {
+        QRadioButton::keyReleaseEvent(event);
+    }
+}
+
+void _Internal_QRadioButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    require::nonNull(event, "_Internal_QRadioButton::mouseDoubleClickEvent", "event");
+    QWidget::mouseDoubleClickEvent(event);  // passes the event on to the button's press handling
+    if (_gradioButton == nullptr) {
+        return;
+    }
+    emit doubleClicked();
+    widgetevents::fireDoubleClick(_gradioButton, event);
+}
+
+QSize _Internal_QRadioButton::sizeHint() const {
+    return preferredSizeOr(QRadioButton::sizeHint());
+}
