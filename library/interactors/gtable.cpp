@@ -506,6 +506,15 @@ _Internal_QTableWidget::_Internal_QTableWidget(GTable* gtable, int rows, int col
     }
 }
 
+_Internal_QTableWidget::~_Internal_QTableWidget() {
+    // The toolkit table empties its model as it goes, and its headers and selection model report that
+    // after this part of the object is gone: the handlers must not hear it.
+    disconnect(horizontalHeader(), nullptr, this, nullptr);
+    disconnect(verticalHeader(), nullptr, this, nullptr);
+    disconnect(selectionModel(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void _Internal_QTableWidget::detach() {
     _gtable = nullptr;
 }

@@ -244,6 +244,8 @@ class _Internal_QTableWidget : public QTableWidget, public _Internal_QWidget {
 public:
     _Internal_QTableWidget(GTable* gtable, int rows, int columns, QWidget* parent = nullptr);
 
+    ~_Internal_QTableWidget() override;
+
     using QTableWidget::edit;  // the one-index form stays callable beside the override below
 
     void detach() override;

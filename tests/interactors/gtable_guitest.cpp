@@ -6,7 +6,9 @@
 #include "gclipboard.h"
 #include "gcolor.h"
 #include "gfont.h"
+#include "gcontainer.h"
 #include "guitest.h"
+#include "testwindows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,23 +36,16 @@ namespace {
 // table are dropped. The table goes before its window, which owns its toolkit widget.
 class ShownTable {
 public:
-    explicit ShownTable(int rows, int columns) {
-        _window = guitest::onGui([] {
-            auto* window = new QWidget();
-            window->setAttribute(Qt::WA_QuitOnClose, false);
-            window->resize(500, 400);
-            return window;
-        });
+    explicit ShownTable(int rows, int columns) : _window(testwindows::openWindow(500, 400)) {
         table = std::make_unique<GTable>(rows, columns, 0, 0, _window);
         guitest::onGui([this] {
             toolkit()->setGeometry(0, 0, 480, 380);
             toolkit()->show();
-            _window->show();
         });
     }
     ~ShownTable() {
         table.reset();
-        guitest::onGui([this] { delete _window; });
+        testwindows::closeWindow(_window);
     }
     QTableWidget* toolkit() const { return static_cast<QTableWidget*>(table->getWidget()); }
 
@@ -660,23 +655,32 @@ TEST(GTableEvents, EditorsOpenedByDoubleClickAndTypingAndClosedByEscapeOrCommit)
 }
 
 TEST(GTableEvents, ADestroyedTableLeavesAToolkitWidgetThatFiresNothing) {
-    QWidget* window = guitest::onGui([] {
-        auto* host = new QWidget();
-        host->setAttribute(Qt::WA_QuitOnClose, false);
-        return host;
-    });
+    QWidget* window = testwindows::openWindow();
     QTableWidget* widget = nullptr;
     {
         GTable table(2, 2, 0, 0, window);
         widget = static_cast<QTableWidget*>(table.getWidget());
-        guitest::onGui([&] {
-            widget->show();
-            window->show();
-        });
+        guitest::onGui([&] { widget->show(); });
         table.select(0, 0);
     }
     // Detached: the keys are the toolkit's own and the changes reach no owner.
     pressKey(widget, Qt::Key_Delete);
     guitest::onGui([&] { widget->setItem(1, 1, new QTableWidgetItem("x")); });
-    guitest::onGui([&] { delete window; });
+    testwindows::closeWindow(window);
+}
+
+TEST(GTableContainers, APlacedTableIsShownAndKeepsItsHiddenHeaders) {
+    GContainer container;
+    testwindows::showAsWindow(container);
+    GTable table(2, 2);
+    table.setColumnHeaderStyle(GTable::COLUMN_HEADER_NONE);
+    container.add(&table);
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_FALSE(table.rowColumnHeadersVisible());
+    EventLog log;
+    log.listenTo(table);
+    table.select(0, 1);
+    EXPECT_THAT(log.take(), ElementsAre(Heard{"tableselect", 0, 1}));
+    container.remove(&table);
+    EXPECT_FALSE(table.isVisible());
 }
