@@ -1,0 +1,131 @@
+// A table of 100,000 cells on screen: setting every cell one by one from the program thread (each call one
+// hand-off to the GUI thread; per-call median and 99th percentile), the same with a "tableupdate" listener,
+// filling it in one call, and a resize that adds 100,000 styled cells. Runs the way a program does: the event
+// loop on the main thread, the benchmarks on the program thread.
+#include "gtable.h"
+#include "gthread.h"
+#include "qtgui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int ROWS = 1000;
+const int COLUMNS = 100;
+
+// A shown window with the table in it, so that the table's events are built and its cells painted.
+struct ShownTable {
+    ShownTable(int rows, int columns) {
+        GThread::runOnQtGuiThread([this]() {
+            window = new QWidget();
+            window->setAttribute(Qt::WA_QuitOnClose, false);
+            window->resize(800, 600);
+        });
+        table = std::make_unique<GTable>(rows, columns, 0, 0, window);
+        GThread::runOnQtGuiThread([this]() {
+            table->getWidget()->setGeometry(0, 0, 800, 600);
+            table->getWidget()->show();
+            window->show();
+        });
+    }
+    ~ShownTable() {
+        table.reset();
+        GThread::runOnQtGuiThread([this]() { delete window; });
+    }
+    QWidget* window = nullptr;
+    std::unique_ptr<GTable> table;
+};
+
+// Runs once (Iterations(1)): the table is made before the timed loop and destroyed after it.
+void setEveryCell(benchmark::State& state, bool withListener) {
+    ShownTable shown(ROWS, COLUMNS);
+    std::atomic<long> heard{0};
+    if (withListener) {
+        shown.table->setEventListener("tableupdate",
+                                      [&heard]() { heard.fetch_add(1, std::memory_order_relaxed); });
+    }
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(ROWS) * COLUMNS);
+    for (auto _ : state) {
+        for (int row = 0; row < ROWS; row++) {
+            for (int column = 0; column < COLUMNS; column++) {
+                const std::string value = "r" + std::to_string(row) + "c" + std::to_string(column);
+                const auto start = std::chrono::steady_clock::now();
+                shown.table->set(row, column, value);
+                micros.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+        }
+    }
+    shown.table->removeEventListener("tableupdate");
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["updates_heard"] = static_cast<double>(heard.load());
+    state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
+}
+
+void BM_SetCellsOneByOne(benchmark::State& state) {
+    setEveryCell(state, false);
+}
+BENCHMARK(BM_SetCellsOneByOne)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SetCellsOneByOneWithListener(benchmark::State& state) {
+    setEveryCell(state, true);
+}
+BENCHMARK(BM_SetCellsOneByOneWithListener)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FillInOneCall(benchmark::State& state) {
+    ShownTable shown(ROWS, COLUMNS);
+    int round = 0;
+    for (auto _ : state) {
+        shown.table->fill("value " + std::to_string(round++));
+    }
+    state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
+}
+BENCHMARK(BM_FillInOneCall)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ResizeAddsStyledCells(benchmark::State& state) {
+    ShownTable shown(0, COLUMNS);
+    shown.table->setColumnBackground(3, 0x336699);
+    shown.table->setFont("Monospaced-12");
+    for (auto _ : state) {
+        shown.table->resize(ROWS, COLUMNS);  // four formatting writes for each new cell
+    }
+    state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
+}
+BENCHMARK(BM_ResizeAddsStyledCells)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    GThread::setGuiThread();
+    QtGui* gui = QtGui::instance();
+    gui->setArgs(argc, argv);
+    gui->initializeQt();
+    GThread::startStudentThread([]() -> int {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
+        return 0;
+    });
+    gui->startEventLoop(false);
+    GThread::getStudentThread()->join();
+    return 0;
+}
