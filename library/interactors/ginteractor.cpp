@@ -1,6 +1,7 @@
 #include "ginteractor.h"
 
 #include "gcolor.h"
+#include "gcontainer.h"
 #include "gfont.h"
 #include "ginteractor_internal.h"
 #include "gthread.h"
@@ -19,21 +20,6 @@
 #include <limits>
 
 namespace {
-
-// Library sizes and positions are doubles; the toolkit's are whole pixels, truncated toward zero. Values the
-// toolkit cannot hold (NaN, beyond an int) are clamped rather than converted, which would be undefined.
-int toPixels(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
-}
 
 QColor opaque(int rgb) {
     return GColor::toQColorARGB(static_cast<int>(0xFF000000u | (static_cast<unsigned int>(rgb) & 0xFFFFFFu)));
@@ -74,6 +60,19 @@ void runOnGuiQuietly(const std::function<void()>& func) {
 }
 
 }  // namespace
+
+int toWholePixels(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
 
 // ---- _Internal_StateWatcher ----
 
@@ -125,7 +124,7 @@ _Internal_QWidget::~_Internal_QWidget() {
 void _Internal_QWidget::detach() {}
 
 QSize _Internal_QWidget::getMinimumSize() const {
-    return QSize(toPixels(_minimumSize.getWidth()), toPixels(_minimumSize.getHeight()));
+    return QSize(toWholePixels(_minimumSize.getWidth()), toWholePixels(_minimumSize.getHeight()));
 }
 
 bool _Internal_QWidget::hasMinimumSize() const {
@@ -133,7 +132,7 @@ bool _Internal_QWidget::hasMinimumSize() const {
 }
 
 QSize _Internal_QWidget::getPreferredSize() const {
-    return QSize(toPixels(_preferredSize.getWidth()), toPixels(_preferredSize.getHeight()));
+    return QSize(toWholePixels(_preferredSize.getWidth()), toWholePixels(_preferredSize.getHeight()));
 }
 
 bool _Internal_QWidget::hasPreferredSize() const {
@@ -176,6 +175,9 @@ GInteractor::~GInteractor() {
     // A subclass that did not release its toolkit widget: the virtual operations are gone by now, but the
     // watcher must still stop mirroring into this object.
     clearEventListeners();
+    if (_container != nullptr) {
+        _container->forget(this);
+    }
     runOnGuiQuietly([this]() { delete _stateWatcher; });
 }
 
@@ -208,6 +210,13 @@ void GInteractor::releaseToolkitWidget(bool deleteIfOrphaned) {
     // Nothing may reach this object afterwards: no listener of its own, no container, no toolkit
     // notification.
     clearEventListeners();
+    if (GContainer* container = getContainer()) {
+        try {
+            container->remove(this);
+        } catch (...) {
+            container->forget(this);  // at least no stale pointer
+        }
+    }
     _Internal_QWidget* internalWidget = getInternalWidget();
     QWidget* widget = getWidget();
     runOnGuiQuietly([this, internalWidget, widget, deleteIfOrphaned]() {
@@ -218,6 +227,12 @@ void GInteractor::releaseToolkitWidget(bool deleteIfOrphaned) {
         // A toolkit widget belongs to its toolkit parent; one without a parent (never placed, or taken out of
         // its container) would be unreachable once its interactor is gone.
         if (deleteIfOrphaned && widget != nullptr && widget->parent() == nullptr) {
+            // Widgets inside it that other interactors still use are theirs: take them out first.
+            for (_Internal_StateWatcher* other : widget->findChildren<_Internal_StateWatcher*>()) {
+                if (QWidget* otherWidget = qobject_cast<QWidget*>(other->parent())) {
+                    otherWidget->setParent(nullptr);
+                }
+            }
             delete widget;
         }
     });
@@ -225,14 +240,14 @@ void GInteractor::releaseToolkitWidget(bool deleteIfOrphaned) {
 
 void GInteractor::refreshToolkitState() {
     QWriteLocker locker(&_lock);
-    captureToolkitState();
+    // Without a watcher the toolkit widget is gone or going: nothing of it may be read any more.
+    if (_stateWatcher != nullptr && getWidget() != nullptr) {
+        captureToolkitState();
+    }
 }
 
 void GInteractor::captureToolkitState() {
-    const QWidget* widget = _stateWatcher != nullptr ? getWidget() : nullptr;
-    if (widget == nullptr) {
-        return;
-    }
+    const QWidget* widget = getWidget();
     _state.x = widget->x();
     _state.y = widget->y();
     _state.width = widget->width();
@@ -621,7 +636,7 @@ bool GInteractor::inBounds(double x, double y) const {
 }
 
 bool GInteractor::inBounds(int x, int y) const {
-    return x >= 0 && y >= 0 && x < toPixels(getWidth()) && y < toPixels(getHeight());
+    return x >= 0 && y >= 0 && x < toWholePixels(getWidth()) && y < toWholePixels(getHeight());
 }
 
 GDimension GInteractor::getMinimumSize() const {
@@ -665,17 +680,17 @@ void GInteractor::setY(double y) {
 void GInteractor::setLocation(double x, double y) {
     changeToolkitWidget([this, x, y]() {
         QWidget* widget = getWidget();
-        widget->setGeometry(toPixels(x), toPixels(y), widget->width(), widget->height());
+        widget->setGeometry(toWholePixels(x), toWholePixels(y), widget->width(), widget->height());
     });
 }
 
 void GInteractor::setWidth(double width) {
-    changeToolkitWidget([this, width]() { getWidget()->setFixedWidth(toPixels(width)); });
+    changeToolkitWidget([this, width]() { getWidget()->setFixedWidth(toWholePixels(width)); });
 }
 
 void GInteractor::setHeight(double height) {
     require::nonNegative(height, "GInteractor::setHeight", "height");
-    changeToolkitWidget([this, height]() { getWidget()->setFixedHeight(toPixels(height)); });
+    changeToolkitWidget([this, height]() { getWidget()->setFixedHeight(toWholePixels(height)); });
 }
 
 void GInteractor::setSize(double width, double height) {
@@ -683,8 +698,8 @@ void GInteractor::setSize(double width, double height) {
     require::nonNegative(height, "GInteractor::setSize", "height");
     changeToolkitWidget([this, width, height]() {
         QWidget* widget = getWidget();
-        const int w = toPixels(width);
-        const int h = toPixels(height);
+        const int w = toWholePixels(width);
+        const int h = toWholePixels(height);
         widget->setGeometry(widget->x(), widget->y(), w, h);
         widget->setFixedSize(w, h);
         widget->setMinimumSize(w, h);
@@ -698,8 +713,8 @@ void GInteractor::setSize(const GDimension& size) {
 void GInteractor::setBounds(double x, double y, double width, double height) {
     changeToolkitWidget([this, x, y, width, height]() {
         QWidget* widget = getWidget();
-        widget->setGeometry(toPixels(x), toPixels(y), toPixels(width), toPixels(height));
-        widget->setFixedSize(toPixels(width), toPixels(height));
+        widget->setGeometry(toWholePixels(x), toWholePixels(y), toWholePixels(width), toWholePixels(height));
+        widget->setFixedSize(toWholePixels(width), toWholePixels(height));
     });
 }
 

@@ -23,3 +23,7 @@ private:
     GInteractor* _owner;
     _Internal_QWidget* _internalWidget;
 };
+
+// Library sizes and positions are doubles, the toolkit's whole pixels: truncated toward zero, and values no
+// int can hold (NaN, or beyond the range) clamped rather than converted, which would be undefined.
+int toWholePixels(double value);

@@ -7,6 +7,7 @@
 #include "gwindow.h"
 #include "guitest.h"
 #include "testinteractor.h"
+#include "testwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,27 +25,7 @@
 
 namespace {
 
-// A shown toolkit window to put widgets in, as a window's region would; deleted with everything in it.
-class Host {
-public:
-    Host() {
-        _widget = guitest::onGui([] {
-            auto* widget = new QWidget();
-            // Deleting the last shown window would otherwise end the toolkit's event loop.
-            widget->setAttribute(Qt::WA_QuitOnClose, false);
-            widget->resize(400, 300);
-            widget->show();
-            return widget;
-        });
-    }
-    ~Host() {
-        guitest::onGui([this] { delete _widget; });
-    }
-    QWidget* widget() const { return _widget; }
-
-private:
-    QWidget* _widget;
-};
+using testwindows::Host;
 
 QRect toolkitGeometry(const GInteractor& interactor) {
     return guitest::onGui([&] { return interactor.getWidget()->geometry(); });
