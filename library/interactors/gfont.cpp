@@ -1,5 +1,7 @@
 #include "gfont.h"
 
+#include "ginteractor.h"
+#include "require.h"
 #include "stringlib.h"
 #include "vector.h"
 
@@ -139,4 +141,21 @@ QFont GFont::changeFontSize(const QFont& font, int delta) {
     long long size = static_cast<long long>(font.pointSize()) + delta;
     size = std::max(1LL, std::min(size, static_cast<long long>(std::numeric_limits<int>::max())));
     return QFont(font.family(), static_cast<int>(size), font.weight(), isSlanted(font));
+}
+
+void GFont::changeFontSize(GInteractor* interactor, int delta) {
+    require::nonNull(interactor, "GFont::changeFontSize", "interactor");
+    interactor->setFont(changeFontSize(toQFont(interactor->getFont()), delta));
+}
+
+void GFont::boldFont(GInteractor* interactor) {
+    require::nonNull(interactor, "GFont::boldFont", "interactor");
+    // Size -1: the toolkit's default size.
+    interactor->setFont(deriveQFont(toQFont(interactor->getFont()), QFont::Bold, -1));
+}
+
+void GFont::italicFont(GInteractor* interactor) {
+    require::nonNull(interactor, "GFont::italicFont", "interactor");
+    const QFont font = toQFont(interactor->getFont());
+    interactor->setFont(QFont(font.family(), font.pointSize(), font.weight(), true));
 }

@@ -7,6 +7,9 @@
 
 #include <QFont>
 
+class GInteractor;
+class GText;
+
 class GFont {
 public:
     // The font that the text describes: family "*" is "SansSerif", 12 points unless a part gives a size. The
@@ -32,6 +35,15 @@ public:
 
     // Same family, weight and slant; point size changed by delta, never below 1.
     static QFont changeFontSize(const QFont& font, int delta);
+
+    // Changes the font of a widget or a text shape in place: read its font text, derive, set it back. A
+    // null pointer raises. The text-shape form is built with the shapes, in the graphics folder.
+    static void changeFontSize(GInteractor* interactor, int delta);
+    static void changeFontSize(GText* label, int delta);
+    // Bold, same family and slant, at the toolkit's default size (the old size is not kept).
+    static void boldFont(GInteractor* interactor);
+    // Italic, same family, size and weight.
+    static void italicFont(GInteractor* interactor);
 
 private:
     GFont() = default;  // static operations only
