@@ -7,6 +7,7 @@
 #include "gthread.h"
 #include "qtalignment.h"
 #include "require.h"
+#include "widgetevents_internal.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -540,12 +541,11 @@ void _Internal_QTableWidget::fireTableEvent(EventType eventType, const std::stri
     if (_gtable == nullptr) {
         return;
     }
-    GEvent tableEvent(TABLE_EVENT, eventType, eventName, _gtable);
+    GEvent tableEvent = widgetevents::ownerEvent(_gtable, TABLE_EVENT, eventType, eventName);
     if (row < 0 && column < 0) {
         _gtable->getSelectedCell(row, column);
     }
     tableEvent.setRowAndColumn(row, column);
-    tableEvent.setActionCommand(_gtable->getActionCommand());
     _gtable->fireEvent(tableEvent);
 }
 
