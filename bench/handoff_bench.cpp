@@ -1,15 +1,14 @@
 // Cost of handing closures to the GUI thread from the program thread: the synchronous round trip (median and
 // 99th percentile per call) and the throughput of the asynchronous form. Runs the way a program does: the
 // event loop on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+#include "benchmarkmain.h"
 #include "gthread.h"
-#include "libraryentry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,18 +48,5 @@ BENCHMARK(BM_AsyncHandoffThroughput)->Arg(1000)->UseRealTime()->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    veltramlib::ProgramOptions benchmarkRunner;
-    benchmarkRunner.main = []() {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
-    };
-    benchmarkRunner.crashHandlers = false;
-    benchmarkRunner.end = veltramlib::ProgramEnd::ReturnTheResult;
-    return veltramlib::runProgram(argc, argv, benchmarkRunner);
+    return benchmarkmain::runOnProgramThread(argc, argv);
 }

@@ -1,20 +1,18 @@
 // A table of 100,000 cells on screen: setting every cell one by one from the program thread (each call one
 // hand-off to the GUI thread; per-call median and 99th percentile), the same with a "tableupdate" listener,
 // filling it in one call, and a resize that adds 100,000 styled cells. Runs the way a program does: the event
-// loop on the main thread, the benchmarks on the program thread.
+// loop on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+#include "benchmarkmain.h"
 #include "gtable.h"
 #include "gthread.h"
-#include "qtgui.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -110,22 +108,5 @@ BENCHMARK(BM_ResizeAddsStyledCells)->Iterations(1)->UseRealTime()->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    GThread::setGuiThread();
-    QtGui* gui = QtGui::instance();
-    gui->setArgs(argc, argv);
-    gui->initializeQt();
-    GThread::startStudentThread([]() -> int {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
-        return 0;
-    });
-    gui->startEventLoop(false);
-    GThread::getStudentThread()->join();
-    return 0;
+    return benchmarkmain::runOnProgramThread(argc, argv);
 }

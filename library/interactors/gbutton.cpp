@@ -4,6 +4,7 @@
 #include "gevent.h"
 #include "gthread.h"
 #include "require.h"
+#include "widgetevents_internal.h"
 
 #include <QIcon>
 #include <QKeySequence>
@@ -82,12 +83,9 @@ QSize _Internal_QPushButton::sizeHint() const {
 }
 
 void _Internal_QPushButton::handleClick() {
-    if (_gbutton == nullptr || !_gbutton->isAcceptingEvent("click")) {
-        return;
+    if (_gbutton != nullptr && _gbutton->isAcceptingEvent("click")) {
+        widgetevents::fireOwnerEvent(_gbutton, ACTION_EVENT, ACTION_PERFORMED, "click");
     }
-    GEvent event(ACTION_EVENT, ACTION_PERFORMED, "click", _gbutton);
-    event.setActionCommand(_gbutton->getActionCommand());
-    _gbutton->fireEvent(event);
 }
 
 void _Internal_QPushButton::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -99,15 +97,8 @@ void _Internal_QPushButton::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     emit doubleClicked();
-    if (_gbutton == nullptr) {
-        return;  // a slot of the signal let go of the button
-    }
-    GEvent doubleClick(MOUSE_EVENT, MOUSE_DOUBLE_CLICKED, "doubleclick", _gbutton);
-    doubleClick.setActionCommand(_gbutton->getActionCommand());
-    doubleClick.setButton(static_cast<int>(event->button()));
-    doubleClick.setX(event->pos().x());
-    doubleClick.setY(event->pos().y());
-    _gbutton->fireEvent(doubleClick);
+    // The owner is asked again: a slot of the signal may have let go of the button.
+    widgetevents::fireDoubleClick(_gbutton, event);
 }
 
 // ---- GButton ----

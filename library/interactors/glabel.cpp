@@ -7,6 +7,7 @@
 #include "glayout.h"
 #include "gthread.h"
 #include "require.h"
+#include "widgetevents_internal.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -35,10 +36,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // The label's event of the given kind for a toolkit mouse event.
-    GEvent makeEvent(EventClass eventClass, EventType eventType, const std::string& name,
-                     const QMouseEvent* event) const;
-
     GLabel* _glabel;  // null once detached
 };
 
@@ -57,16 +54,6 @@ QSize _Internal_QLabel::sizeHint() const {
     return preferredSizeOr(QLabel::sizeHint());
 }
 
-GEvent _Internal_QLabel::makeEvent(EventClass eventClass, EventType eventType, const std::string& name,
-                                   const QMouseEvent* event) const {
-    GEvent gevent(eventClass, eventType, name, _glabel);
-    gevent.setActionCommand(_glabel->getActionCommand());
-    gevent.setButton(static_cast<int>(event->button()));
-    gevent.setX(event->pos().x());
-    gevent.setY(event->pos().y());
-    return gevent;
-}
-
 void _Internal_QLabel::mousePressEvent(QMouseEvent* event) {
     require::nonNull(event, "_Internal_QLabel::mousePressEvent", "event");
     // The plain widget's handling: the toolkit label's own would start selecting text.
@@ -79,7 +66,7 @@ void _Internal_QLabel::mousePressEvent(QMouseEvent* event) {
     if (_glabel == nullptr || !_glabel->isAcceptingEvent("click")) {
         return;
     }
-    GEvent click = makeEvent(ACTION_EVENT, ACTION_PERFORMED, "click", event);
+    GEvent click = widgetevents::ownerMouseEvent(_glabel, ACTION_EVENT, ACTION_PERFORMED, "click", event);
     _glabel->fireEvent(click);
 }
 
@@ -92,11 +79,7 @@ void _Internal_QLabel::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     emit doubleClicked();
-    if (_glabel == nullptr || !_glabel->isAcceptingEvent("doubleclick")) {
-        return;
-    }
-    GEvent doubleClick = makeEvent(MOUSE_EVENT, MOUSE_DOUBLE_CLICKED, "doubleclick", event);
-    _glabel->fireEvent(doubleClick);
+    widgetevents::fireDoubleClick(_glabel, event);
 }
 
 // ---- GLabel ----

@@ -7,19 +7,10 @@
 
 #include <algorithm>
 
-namespace {
-
-void requireState(int value, int min, int max) {
-    rangechecks::requireMinNotAboveMax(min, max, "GScrollBar::setState");
-    require::inRange(value, min, max, "GScrollBar::setState", "value");
-}
-
-}  // namespace
-
 GScrollBar::GScrollBar(Orientation orientation, int value, int extent, int min, int max, QWidget* parent) {
     // Checked before the toolkit bar exists: a refused bar must leave nothing behind that points back at
-    // this object.
-    requireState(value, min, max);
+    // this object. The check is setState's own, which applies the state below.
+    rangechecks::requireState(value, min, max, "GScrollBar::setState");
     GThread::runOnQtGuiThread([this, orientation, parent]() {
         _iqscrollBar = new _Internal_QScrollBar(this, orientation == VERTICAL ? Qt::Vertical : Qt::Horizontal,
                                                 getInternalParent(parent));
@@ -106,7 +97,7 @@ void GScrollBar::setMin(int min) {
 }
 
 void GScrollBar::setState(int value, int extent, int min, int max) {
-    requireState(value, min, max);
+    rangechecks::requireState(value, min, max, "GScrollBar::setState");
     changeToolkitWidget([this, value, extent, min, max]() {
         _iqscrollBar->setRange(min, max);
         _iqscrollBar->setValue(value);

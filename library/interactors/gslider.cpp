@@ -17,8 +17,7 @@ GSlider::GSlider(Orientation orientation, int min, int max, int value, QWidget* 
 
 void GSlider::build(Qt::Orientation orientation, int min, int max, int value, QWidget* parent) {
     // A refused slider makes no toolkit widget at all.
-    rangechecks::requireMinNotAboveMax(min, max, "GSlider::constructor");
-    require::inRange(value, min, max, "GSlider::constructor", "value");
+    rangechecks::requireState(value, min, max, "GSlider::constructor");
     GThread::runOnQtGuiThread([this, orientation, min, max, value, parent]() {
         _iqslider = new _Internal_QSlider(this, orientation, getInternalParent(parent));
         _iqslider->setRange(min, max);
@@ -148,8 +147,7 @@ void GSlider::setRange(int min, int max) {
 void GSlider::setSnapToTicks(bool) {}
 
 void GSlider::setState(int min, int max, int value) {
-    rangechecks::requireMinNotAboveMax(min, max, "GSlider::setState");
-    require::inRange(value, min, max, "GSlider::setState", "value");
+    rangechecks::requireState(value, min, max, "GSlider::setState");
     changeToolkitWidget([this, min, max, value]() {
         _iqslider->setRange(min, max);
         _iqslider->setValue(value);

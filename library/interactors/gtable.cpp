@@ -4,9 +4,11 @@
 #include "gcolor.h"
 #include "gevent.h"
 #include "gfont.h"
+#include "ginteractor_internal.h"
 #include "gthread.h"
 #include "qtalignment.h"
 #include "require.h"
+#include "widgetevents_internal.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -23,10 +25,6 @@
 #include <map>
 
 namespace {
-
-int toPixelSize(double size) {
-    return size >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(size);
-}
 
 // Every cell of a table is one item of the toolkit's model, so the cell count must fit an int.
 void checkCellCount(const std::string& caller, int rows, int columns) {
@@ -342,7 +340,7 @@ void GTable::setColumnWidth(int column, double width) {
     if (!(width >= 0)) {
         error("GTable::setColumnWidth: width cannot be negative");
     }
-    changeToolkitWidget([this, column, width]() { _iqtable->setColumnWidth(column, toPixelSize(width)); });
+    changeToolkitWidget([this, column, width]() { _iqtable->setColumnWidth(column, toWholePixels(width)); });
 }
 
 int GTable::getRowHeight(int row) const {
@@ -356,7 +354,7 @@ void GTable::setRowHeight(int row, double height) {
     if (!(height >= 0)) {
         error("GTable::setRowHeight: height cannot be negative");
     }
-    changeToolkitWidget([this, row, height]() { _iqtable->setRowHeight(row, toPixelSize(height)); });
+    changeToolkitWidget([this, row, height]() { _iqtable->setRowHeight(row, toWholePixels(height)); });
 }
 
 void GTable::autofitColumnWidths() {
@@ -540,12 +538,11 @@ void _Internal_QTableWidget::fireTableEvent(EventType eventType, const std::stri
     if (_gtable == nullptr) {
         return;
     }
-    GEvent tableEvent(TABLE_EVENT, eventType, eventName, _gtable);
+    GEvent tableEvent = widgetevents::ownerEvent(_gtable, TABLE_EVENT, eventType, eventName);
     if (row < 0 && column < 0) {
         _gtable->getSelectedCell(row, column);
     }
     tableEvent.setRowAndColumn(row, column);
-    tableEvent.setActionCommand(_gtable->getActionCommand());
     _gtable->fireEvent(tableEvent);
 }
 

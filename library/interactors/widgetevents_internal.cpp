@@ -6,15 +6,38 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace widgetevents {
 
-void fireChange(GInteractor* owner) {
+GEvent ownerEvent(GInteractor* owner, EventClass eventClass, EventType eventType,
+                  const std::string& eventName) {
+    GEvent event(eventClass, eventType, eventName, owner);
+    event.setActionCommand(owner->getActionCommand());
+    return event;
+}
+
+GEvent ownerMouseEvent(GInteractor* owner, EventClass eventClass, EventType eventType,
+                       const std::string& eventName, const QMouseEvent* event) {
+    GEvent mouseEvent = ownerEvent(owner, eventClass, eventType, eventName);
+    mouseEvent.setButton(static_cast<int>(event->button()));
+    mouseEvent.setModifiers(event->modifiers());
+    mouseEvent.setX(std::round(event->localPos().x()));
+    mouseEvent.setY(std::round(event->localPos().y()));
+    return mouseEvent;
+}
+
+void fireOwnerEvent(GInteractor* owner, EventClass eventClass, EventType eventType,
+                    const std::string& eventName) {
     if (owner == nullptr) {
         return;
     }
-    GEvent event(CHANGE_EVENT, STATE_CHANGED, "change", owner);
-    event.setActionCommand(owner->getActionCommand());
+    GEvent event = ownerEvent(owner, eventClass, eventType, eventName);
     owner->fireEvent(event);
+}
+
+void fireChange(GInteractor* owner) {
+    fireOwnerEvent(owner, CHANGE_EVENT, STATE_CHANGED, "change");
 }
 
 bool keyTakenByListener(GInteractor* owner, QKeyEvent* event, EventType eventType,
@@ -28,11 +51,12 @@ bool keyTakenByListener(GInteractor* owner, QKeyEvent* event, EventType eventTyp
     return !event->isAccepted();
 }
 
-void fireDoubleClick(GInteractor* owner, QMouseEvent* event) {
+void fireDoubleClick(GInteractor* owner, const QMouseEvent* event) {
     if (owner == nullptr || !owner->isAcceptingEvent("doubleclick")) {
         return;
     }
-    owner->fireGEvent(event, MOUSE_DOUBLE_CLICKED, "doubleclick", owner->getActionCommand());
+    GEvent doubleClick = ownerMouseEvent(owner, MOUSE_EVENT, MOUSE_DOUBLE_CLICKED, "doubleclick", event);
+    owner->fireEvent(doubleClick);
 }
 
 }  // namespace widgetevents

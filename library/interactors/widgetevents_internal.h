@@ -1,7 +1,7 @@
 #pragma once
-// The toolkit-side event bridge that the widgets' toolkit classes share: on the GUI thread, they turn a
-// toolkit notification, key or double click into a library event fired on their owner. Each takes the
-// owner as the toolkit class holds it, so a detached widget (null owner) fires nothing.
+// The toolkit-side event bridge that every widget's toolkit class shares: on the GUI thread, it turns a
+// toolkit notification, key or double click into a library event fired on the owner. Each function takes
+// the owner as the toolkit class holds it, so a detached widget (null owner) fires nothing.
 
 #include <string>
 
@@ -13,8 +13,20 @@ class QMouseEvent;
 
 namespace widgetevents {
 
-// A "change" event (CHANGE_EVENT, STATE_CHANGED) with the owner's action command, built without asking
-// whether anyone takes it.
+// An event of the given kind with the owner (not null) as its source and the owner's action command.
+GEvent ownerEvent(GInteractor* owner, EventClass eventClass, EventType eventType,
+                  const std::string& eventName);
+
+// The same, with the toolkit mouse event's button, its modifiers and its position within the widget rounded
+// to whole pixels (halves away from zero).
+GEvent ownerMouseEvent(GInteractor* owner, EventClass eventClass, EventType eventType,
+                       const std::string& eventName, const QMouseEvent* event);
+
+// Fires an ownerEvent on the owner, without asking whether anyone takes it.
+void fireOwnerEvent(GInteractor* owner, EventClass eventClass, EventType eventType,
+                    const std::string& eventName);
+
+// A "change" event (CHANGE_EVENT, STATE_CHANGED), built without asking whether anyone takes it.
 void fireChange(GInteractor* owner);
 
 // Offers a key to the owner when it takes events of that name: the event is accepted and fired. True when a
@@ -23,7 +35,8 @@ void fireChange(GInteractor* owner);
 bool keyTakenByListener(GInteractor* owner, QKeyEvent* event, EventType eventType,
                         const std::string& eventName, const std::string& handlerName);
 
-// A "doubleclick" mouse event with the toolkit event's button and rounded position, when the owner takes it.
-void fireDoubleClick(GInteractor* owner, QMouseEvent* event);
+// A "doubleclick" mouse event (MOUSE_EVENT, MOUSE_DOUBLE_CLICKED) built as ownerMouseEvent does, when the
+// owner takes it.
+void fireDoubleClick(GInteractor* owner, const QMouseEvent* event);
 
 }  // namespace widgetevents
