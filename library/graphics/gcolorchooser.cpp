@@ -26,10 +26,19 @@ std::string GColorChooser::showDialog(QWidget* parent, const std::string& title,
     return chosen.isValid() ? GColor::convertQColorToColor(chosen) : "";
 }
 
+std::string GColorChooser::showDialog(GWindow* parent, const std::string& title,
+                                      const std::string& initialColor) {
+    return showDialog(dialogs_internal::toolkitParent(parent), title, initialColor);
+}
+
 std::string GColorChooser::showDialog(const std::string& title, int initialColor) {
     return showDialog(static_cast<QWidget*>(nullptr), title, initialColor);
 }
 
 std::string GColorChooser::showDialog(QWidget* parent, const std::string& title, int initialColor) {
     return showDialog(parent, title, GColor::convertRGBToColor(initialColor));
+}
+
+std::string GColorChooser::showDialog(GWindow* parent, const std::string& title, int initialColor) {
+    return showDialog(dialogs_internal::toolkitParent(parent), title, initialColor);
 }

@@ -2,6 +2,8 @@
 // What the standard dialogs (option pane and choosers) share on the GUI thread: how a toolkit dialog is
 // prepared and run modally. Library sources only.
 
+#include "gwindow.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -9,6 +11,11 @@
 #include <string>
 
 namespace dialogs_internal {
+
+// The toolkit window a dialog with a window parent belongs to; none for a null window.
+inline QWidget* toolkitParent(const GWindow* window) {
+    return window == nullptr ? nullptr : window->getWidget();
+}
 
 // A closed dialog must never end the event loop: a parentless dialog shown while no other window is open
 // would otherwise count as the last window closing, and the whole program would quit with it. An empty

@@ -45,6 +45,11 @@ std::string GFileChooser::showOpenDialog(QWidget* parent, const std::string& tit
     return showFileDialog(parent, title, currentDir, fileFilter, QFileDialog::AcceptOpen);
 }
 
+std::string GFileChooser::showOpenDialog(GWindow* parent, const std::string& title,
+                                         const std::string& currentDir, const std::string& fileFilter) {
+    return showOpenDialog(dialogs_internal::toolkitParent(parent), title, currentDir, fileFilter);
+}
+
 std::string GFileChooser::showSaveDialog(const std::string& title, const std::string& currentDir,
                                          const std::string& fileFilter) {
     return showSaveDialog(static_cast<QWidget*>(nullptr), title, currentDir, fileFilter);
@@ -53,6 +58,11 @@ std::string GFileChooser::showSaveDialog(const std::string& title, const std::st
 std::string GFileChooser::showSaveDialog(QWidget* parent, const std::string& title,
                                          const std::string& currentDir, const std::string& fileFilter) {
     return showFileDialog(parent, title, currentDir, fileFilter, QFileDialog::AcceptSave);
+}
+
+std::string GFileChooser::showSaveDialog(GWindow* parent, const std::string& title,
+                                         const std::string& currentDir, const std::string& fileFilter) {
+    return showSaveDialog(dialogs_internal::toolkitParent(parent), title, currentDir, fileFilter);
 }
 
 std::string GFileChooser::normalizeFileFilter(const std::string& fileFilter) {

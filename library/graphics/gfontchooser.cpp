@@ -25,3 +25,8 @@ std::string GFontChooser::showDialog(QWidget* parent, const std::string& title,
     });
     return result;
 }
+
+std::string GFontChooser::showDialog(GWindow* parent, const std::string& title,
+                                     const std::string& initialFont) {
+    return showDialog(dialogs_internal::toolkitParent(parent), title, initialFont);
+}

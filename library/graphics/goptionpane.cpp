@@ -1,12 +1,17 @@
 #include "goptionpane.h"
 
 #include "errorexception.h"
+#include "gbutton.h"
 #include "gdialogs_internal.h"
+#include "gevent.h"
+#include "gtextarea.h"
 #include "gthread.h"
+#include "gwindow.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
@@ -14,11 +19,27 @@
 #include <QPushButton>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const std::string DEFAULT_OPTION_TITLE = "Select an option";
 const std::string DEFAULT_INPUT_TITLE = "Type a value";
 const std::string DEFAULT_MESSAGE_TITLE = "Message";
+const std::string DEFAULT_TEXT_FILE_TITLE = "Text file contents";
+const int TEXT_FILE_ROWS = 20;
+const int TEXT_FILE_COLUMNS = 80;
+const int ESCAPE_KEY_CHAR = 27;
+
+const std::string& textFileFont() {
+    static const std::string DEFAULT_FONT = "Monospaced-*-*";
+    return DEFAULT_FONT;
+}
 
 const std::string& titleOr(const std::string& title, const std::string& defaultTitle) {
     return title.empty() ? defaultTitle : title;
@@ -110,6 +131,73 @@ int runOptionBox(QWidget* parent, const std::string& message, const Vector<std::
     });
 }
 
+// Hands Escape pressed on a toolkit widget to the action, for widgets whose toolkit side turns no key
+// presses into events (the button's does not). Owned by the widget it watches.
+class EscapeKeyFilter : public QObject {
+public:
+    EscapeKeyFilter(QWidget* watched, std::function<void()> action)
+        : QObject(watched), _action(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            _action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> _action;
+};
+
+// The whole file, read through one descriptor that was checked to be a regular file no larger than the
+// limit: checking the name first and opening it afterwards would let the name be swapped for a pipe or a
+// device in between, and opening without blocking keeps a pipe from stopping the open itself.
+std::string readTextFile(const std::string& fileName) {
+    const std::string prefix = "GOptionPane::showTextFileDialogForFile: ";
+    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error(prefix + "Can't open \"" + fileName + "\": " + std::strerror(errno));
+    }
+    struct stat info {};
+    std::string problem;
+    if (fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else if (info.st_size > GOptionPane::TEXT_FILE_SIZE_LIMIT) {
+        problem = "larger than " + std::to_string(GOptionPane::TEXT_FILE_SIZE_LIMIT) + " bytes";
+    }
+    std::string text;
+    if (problem.empty()) {
+        text.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        // The file may shrink while it is read; it cannot grow past what was allocated.
+        while (done < text.size()) {
+            const ssize_t count = read(fd, &text[done], text.size() - done);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                problem = std::strerror(errno);
+                break;
+            }
+            if (count == 0) {
+                break;
+            }
+            done += static_cast<size_t>(count);
+        }
+        text.resize(done);
+    }
+    close(fd);
+    if (!problem.empty()) {
+        error(prefix + "\"" + fileName + "\" is " + problem);
+    }
+    return text;
+}
+
 }  // namespace
 
 int GOptionPane::showConfirmDialog(const std::string& message, const std::string& title, ConfirmType type) {
@@ -148,6 +236,11 @@ int GOptionPane::showConfirmDialog(QWidget* parent, const std::string& message, 
     return pressed == QMessageBox::No ? CONFIRM_NO : CONFIRM_CANCEL;
 }
 
+int GOptionPane::showConfirmDialog(GWindow* parent, const std::string& message, const std::string& title,
+                                   ConfirmType type) {
+    return showConfirmDialog(dialogs_internal::toolkitParent(parent), message, title, type);
+}
+
 std::string GOptionPane::showInputDialog(const std::string& message, const std::string& title,
                                          const std::string& initialValue) {
     return showInputDialog(static_cast<QWidget*>(nullptr), message, title, initialValue);
@@ -169,6 +262,11 @@ std::string GOptionPane::showInputDialog(QWidget* parent, const std::string& mes
         });
     });
     return result;
+}
+
+std::string GOptionPane::showInputDialog(GWindow* parent, const std::string& message,
+                                         const std::string& title, const std::string& initialValue) {
+    return showInputDialog(dialogs_internal::toolkitParent(parent), message, title, initialValue);
 }
 
 void GOptionPane::showMessageDialog(const std::string& message, const std::string& title, MessageType type) {
@@ -203,6 +301,11 @@ void GOptionPane::showMessageDialog(QWidget* parent, const std::string& message,
     });
 }
 
+void GOptionPane::showMessageDialog(GWindow* parent, const std::string& message, const std::string& title,
+                                    MessageType type) {
+    showMessageDialog(dialogs_internal::toolkitParent(parent), message, title, type);
+}
+
 std::string GOptionPane::showOptionDialog(const std::string& message, const Vector<std::string>& options,
                                           const std::string& title, const std::string& initialValue) {
     return showOptionDialog(static_cast<QWidget*>(nullptr), message, options, title, initialValue);
@@ -215,4 +318,60 @@ std::string GOptionPane::showOptionDialog(QWidget* parent, const std::string& me
     int index = -1;
     GThread::runOnQtGuiThread([&]() { index = runOptionBox(parent, message, options, shownTitle); });
     return index >= 0 && index < options.size() ? options[index] : "";
+}
+
+std::string GOptionPane::showOptionDialog(GWindow* parent, const std::string& message,
+                                          const Vector<std::string>& options, const std::string& title,
+                                          const std::string& initialValue) {
+    return showOptionDialog(dialogs_internal::toolkitParent(parent), message, options, title, initialValue);
+}
+
+void GOptionPane::showTextFileDialog(const std::string& fileText, const std::string& title, int /*rows*/,
+                                     int /*cols*/) {
+    // The window, its text area and its button are never deleted: the window stays after the call, and a
+    // closed one is only hidden.
+    auto* window = new GWindow(true);
+    window->setTitle(titleOr(title, DEFAULT_TEXT_FILE_TITLE));
+
+    auto* textArea = new GTextArea(TEXT_FILE_ROWS, TEXT_FILE_COLUMNS);
+    textArea->setFont(textFileFont());
+    // Appended, never set: setting the text lets the toolkit take text that looks like HTML for HTML, and a
+    // file's text must show as it is.
+    textArea->appendText(fileText);
+    textArea->moveCursorToStart();
+    textArea->scrollToTop();
+    window->addToRegion(textArea, GWindow::REGION_CENTER);
+
+    auto* okButton = new GButton("&OK");
+    okButton->setActionListener([window]() { window->close(); });
+    window->addToRegion(okButton, GWindow::REGION_SOUTH);
+
+    const GEventListener escapeCloses = [window](GEvent event) {
+        if (event.getEventType() == KEY_PRESSED && event.getKeyChar() == ESCAPE_KEY_CHAR) {
+            window->close();
+        }
+    };
+    textArea->setKeyListener(escapeCloses);
+    okButton->setKeyListener(escapeCloses);
+    QWidget* buttonWidget = okButton->getWidget();
+    GThread::runOnQtGuiThread(
+        [buttonWidget, window]() { new EscapeKeyFilter(buttonWidget, [window]() { window->close(); }); });
+
+    window->pack();
+    window->center();
+    window->show();
+}
+
+void GOptionPane::showTextFileDialog(QWidget* /*parent*/, const std::string& fileText,
+                                     const std::string& title, int rows, int cols) {
+    showTextFileDialog(fileText, title, rows, cols);
+}
+
+void GOptionPane::showTextFileDialog(GWindow* /*parent*/, const std::string& fileText,
+                                     const std::string& title, int rows, int cols) {
+    showTextFileDialog(fileText, title, rows, cols);
+}
+
+void GOptionPane::showTextFileDialogForFile(const std::string& fileName, const std::string& title) {
+    showTextFileDialog(readTextFile(fileName), title);
 }

@@ -79,4 +79,21 @@ public:
     static std::string showOptionDialog(GWindow* parent, const std::string& message,
                                         const Vector<std::string>& options, const std::string& title = "",
                                         const std::string& initialValue = "");
+    // A window that shows the text, always as plain text, in a monospaced font in 20 rows of 80 columns,
+    // with an OK button; OK and Escape hide it. Returns once the window is shown; the window stays open
+    // after the call and is never reused. The default title is "Text file contents". The parent, the rows
+    // and the columns are accepted and not used.
+    static void showTextFileDialog(const std::string& fileText, const std::string& title = "", int rows = 20,
+                                   int cols = 80);
+    static void showTextFileDialog(QWidget* parent, const std::string& fileText,
+                                   const std::string& title = "", int rows = 20, int cols = 80);
+    static void showTextFileDialog(GWindow* parent, const std::string& fileText,
+                                   const std::string& title = "", int rows = 20, int cols = 80);
+
+    // The same window showing the text of the named file, which must be a regular file of at most
+    // TEXT_FILE_SIZE_LIMIT bytes (a device or a pipe under that name would never end): anything else raises
+    // "GOptionPane::showTextFileDialogForFile: " and what is wrong, and shows nothing.
+    static void showTextFileDialogForFile(const std::string& fileName, const std::string& title = "");
+
+    static constexpr long TEXT_FILE_SIZE_LIMIT = 4L * 1024 * 1024;
 };

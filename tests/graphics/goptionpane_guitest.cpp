@@ -3,12 +3,20 @@
 #include "dialoganswerer.h"
 #include "errormessage.h"
 #include "guitest.h"
+#include "gwindow.h"
+#include "tempfolder.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +361,136 @@ TEST(OptionDialog, EscapeWithoutACancelOptionLeavesTheBoxOpen) {
     answerer.allowTimeout();
     EXPECT_EQ(GOptionPane::showOptionDialog("?", {"Yes", "No"}), "");
     EXPECT_TRUE(answerer.timedOut());
+}
+
+}  // namespace
+
+namespace {
+
+// On the GUI thread: the shown main window with that title, or null.
+QMainWindow* findShownWindow(const std::string& title) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<QMainWindow*>(widget);
+        if (window != nullptr && window->isVisible() && window->windowTitle().toStdString() == title) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool isShown(QMainWindow* window) {
+    return guitest::onGui([window] { return window->isVisible(); });
+}
+
+TEST(StandardDialogs, AWindowParentOwnsTheDialogAndANullWindowGivesNone) {
+    GWindow window(false);
+    QWidget* parentSeen = nullptr;
+    {
+        DialogAnswerer answerer(after([&parentSeen](QWidget* dialog) { parentSeen = dialog->parentWidget(); },
+                                      pressButton("No")));
+        EXPECT_EQ(GOptionPane::showConfirmDialog(&window, "?"), 0);
+    }
+    EXPECT_EQ(parentSeen, window.getWidget());
+    {
+        DialogAnswerer answerer(after([&parentSeen](QWidget* dialog) { parentSeen = dialog->parentWidget(); },
+                                      pressButton("OK")));
+        GOptionPane::showMessageDialog(static_cast<GWindow*>(nullptr), "!");
+    }
+    EXPECT_EQ(parentSeen, nullptr);
+}
+
+TEST(TextFileDialog, ShowsTheTextAsPlainTextAndReturnsAtOnce) {
+    const std::string text = "<b>not bold</b>\n<img src=\"/etc/passwd\">\nline three";
+    GOptionPane::showTextFileDialog(text, "");
+    QMainWindow* window = guitest::onGui([] { return findShownWindow("Text file contents"); });
+    ASSERT_NE(window, nullptr);
+    struct Seen {
+        std::string text;
+        bool monospaced = false;
+        std::vector<std::string> buttons;
+    };
+    const Seen seen = guitest::onGui([window] {
+        Seen result;
+        QTextEdit* edit = window->findChild<QTextEdit*>();
+        if (edit != nullptr) {
+            result.text = edit->toPlainText().toStdString();
+            result.monospaced = QFontInfo(edit->font()).fixedPitch();
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            result.buttons.push_back(button->text().toStdString());
+        }
+        return result;
+    });
+    EXPECT_EQ(seen.text, text);
+    EXPECT_TRUE(seen.monospaced);
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{"&OK"});
+    // A second call makes a window of its own.
+    GOptionPane::showTextFileDialog("other", "Second");
+    EXPECT_NE(guitest::onGui([] { return findShownWindow("Second"); }), nullptr);
+    EXPECT_EQ(guitest::onGui([] { return findShownWindow("Text file contents"); }), window);
+}
+
+TEST(TextFileDialog, OKAndEscapeHideTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(QMainWindow*)> answer;
+    };
+    const Case cases[] = {
+        {"OK", [](QMainWindow* window) { window->findChild<QAbstractButton*>()->click(); }},
+        {"Escape in the text",
+         [](QMainWindow* window) {
+             dialoganswerer::typeKey(window->findChild<QTextEdit*>(), Qt::Key_Escape, "\x1b");
+         }},
+        {"Escape on the button",
+         [](QMainWindow* window) {
+             dialoganswerer::typeKey(window->findChild<QAbstractButton*>(), Qt::Key_Escape, "\x1b");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GOptionPane::showTextFileDialog("text", c.name);
+        QMainWindow* window = guitest::onGui([&c] { return findShownWindow(c.name); });
+        ASSERT_NE(window, nullptr);
+        guitest::onGui([&c, window] { c.answer(window); });
+        EXPECT_TRUE(guitest::waitUntil([window] { return !isShown(window); }));
+    }
+}
+
+class TextFileDialogForFile : public TempFolderTest {};
+
+TEST_F(TextFileDialogForFile, ShowsARegularFilesText) {
+    writeFile(root + "/notes.txt", "<h1>plain</h1>\nsecond line\n");
+    GOptionPane::showTextFileDialogForFile(root + "/notes.txt", "Notes");
+    const std::string shown = guitest::onGui([] {
+        QMainWindow* window = findShownWindow("Notes");
+        return window == nullptr ? std::string("<no window>")
+                                 : window->findChild<QTextEdit*>()->toPlainText().toStdString();
+    });
+    EXPECT_EQ(shown, "<h1>plain</h1>\nsecond line\n");
+}
+
+TEST_F(TextFileDialogForFile, RefusesWhatIsNoRegularFileOfAReadableSize) {
+    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((root + "/folder").c_str(), 0700), 0);
+    writeFile(root + "/huge.txt", "");
+    ASSERT_EQ(truncate((root + "/huge.txt").c_str(), GOptionPane::TEXT_FILE_SIZE_LIMIT + 1), 0);
+    const std::string prefix = "GOptionPane::showTextFileDialogForFile: ";
+    struct Case {
+        std::string name;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"pipe", prefix + "\"" + root + "/pipe\" is not a regular file"},
+        {"folder", prefix + "\"" + root + "/folder\" is not a regular file"},
+        {"huge.txt", prefix + "\"" + root + "/huge.txt\" is larger than 4194304 bytes"},
+        {"missing.txt", prefix + "Can't open \"" + root + "/missing.txt\": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf([&] { GOptionPane::showTextFileDialogForFile(root + "/" + c.name, c.name); }),
+                  c.want);
+        EXPECT_EQ(guitest::onGui([&c] { return findShownWindow(c.name); }), nullptr);
+    }
 }
 
 }  // namespace
