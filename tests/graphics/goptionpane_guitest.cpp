@@ -399,6 +399,12 @@ TEST(StandardDialogs, AWindowParentOwnsTheDialogAndANullWindowGivesNone) {
     EXPECT_EQ(parentSeen, nullptr);
 }
 
+TEST(StandardDialogs, CalledOnTheGuiThreadRunInItsModalLoopAtOnce) {
+    DialogAnswerer answerer(pressButton("Yes"));
+    EXPECT_EQ(guitest::onGui([] { return GOptionPane::showConfirmDialog("?", "On the GUI thread"); }), 1);
+    EXPECT_TRUE(answerer.answered());
+}
+
 TEST(TextFileDialog, ShowsTheTextAsPlainTextAndReturnsAtOnce) {
     const std::string text = "<b>not bold</b>\n<img src=\"/etc/passwd\">\nline three";
     GOptionPane::showTextFileDialog(text, "");
