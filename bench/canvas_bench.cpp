@@ -2,15 +2,14 @@
 // 10,000 pixels written one setPixel at a time from the program thread (each a hand-off to the GUI thread)
 // against the same pixels written through one batched setPixels. Runs the way a program does: the event loop
 // on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+#include "benchmarkmain.h"
 #include "gcanvas.h"
 #include "gthread.h"
-#include "libraryentry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -108,18 +107,5 @@ BENCHMARK(BM_SetPixelsBatched)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    veltramlib::ProgramOptions benchmarkRunner;
-    benchmarkRunner.main = []() {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
-    };
-    benchmarkRunner.crashHandlers = false;
-    benchmarkRunner.end = veltramlib::ProgramEnd::ReturnTheResult;
-    return veltramlib::runProgram(argc, argv, benchmarkRunner);
+    return benchmarkmain::runOnProgramThread(argc, argv);
 }

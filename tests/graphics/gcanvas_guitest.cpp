@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,6 +23,7 @@
 #include "errormessage.h"
 #include "gimage.h"
 #include "guitest.h"
+#include "pngbytes.h"
 
 namespace {
 
@@ -33,14 +33,6 @@ const unsigned int BLACK = 0xFF000000u;
 
 unsigned int argbAt(const GCanvas& canvas, int x, int y) {
     return static_cast<unsigned int>(canvas.getPixelARGB(x, y));
-}
-
-std::string pngBytes(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 // Exact pixels: shapes stamp with whole-pixel edges.
