@@ -467,7 +467,8 @@ void GCanvas::draw(GObject* gobj) {
         stamped = true;
     });
     if (stamped) {
-        conditionalRepaintRegion(gobj->getBounds().enlargedBy((gobj->getLineWidth() + 1) / 2));
+        conditionalRepaintRegion(
+            gobj->getBounds().enlargedBy(veltramlib::repaintMargin(gobj->getLineWidth())));
     }
 }
 
