@@ -467,7 +467,8 @@ void GCanvas::draw(GObject* gobj) {
         stamped = true;
     });
     if (stamped) {
-        conditionalRepaintRegion(gobj->getBounds().enlargedBy((gobj->getLineWidth() + 1) / 2));
+        conditionalRepaintRegion(
+            gobj->getBounds().enlargedBy(veltramlib::repaintMargin(gobj->getLineWidth())));
     }
 }
 
@@ -496,13 +497,15 @@ void GCanvas::flatten() {
 
 // ---- the shape layer ----
 
+// The shape layer's operations are the compound's, so a null shape is refused in the compound's name; it is
+// refused here, before the locked step, so that the error leaves no lock held.
 void GCanvas::add(GObject* gobj) {
-    require::nonNull(gobj, "GCanvas::add");
+    require::nonNull(gobj, "GCompound::add");
     changePixels([this, gobj]() { _gcompound.add(gobj); });
 }
 
 void GCanvas::add(GObject* gobj, double x, double y) {
-    require::nonNull(gobj, "GCanvas::add");
+    require::nonNull(gobj, "GCompound::add");
     gobj->setLocation(x, y);
     add(gobj);
 }
@@ -516,7 +519,7 @@ void GCanvas::add(GObject& gobj, double x, double y) {
 }
 
 void GCanvas::remove(GObject* gobj) {
-    require::nonNull(gobj, "GCanvas::remove");
+    require::nonNull(gobj, "GCompound::remove");
     changePixels([this, gobj]() { _gcompound.remove(gobj); });
 }
 

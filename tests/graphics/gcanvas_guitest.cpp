@@ -184,6 +184,13 @@ TEST_F(CanvasTest, BadCoordinatesColoursAndSizesRaiseTheirMessages) {
          "GCanvas::draw: value must be non-null"},
         {"null canvas", [&] { canvas.countDiffPixels(static_cast<GCanvas*>(nullptr)); },
          "GCanvas::countDiffPixels: value must be non-null"},
+        // The shape layer's operations are its compound's, and so are their messages.
+        {"null added shape", [&] { canvas.add(static_cast<GObject*>(nullptr)); },
+         "GCompound::add: value must be non-null"},
+        {"null placed shape", [&] { canvas.add(static_cast<GObject*>(nullptr), 1, 2); },
+         "GCompound::add: value must be non-null"},
+        {"null removed shape", [&] { canvas.remove(static_cast<GObject*>(nullptr)); },
+         "GCompound::remove: value must be non-null"},
         {"rgb", [] { GCanvas::createRgbPixel(0, 256, 0); }, "RGB values must be between 0-255"},
         {"argb", [] { GCanvas::createArgbPixel(-1, 0, 0, 0); }, "ARGB values must be between 0-255"},
     };
