@@ -6,6 +6,7 @@
 #include "gthread.h"
 #include "httpserver.h"
 #include "require.h"
+#include "textedits_internal.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -21,13 +22,6 @@
 namespace {
 
 // The widget's own cursor moved, without selection, and kept in view.
-void moveWidgetCursor(QTextEdit* edit, QTextCursor::MoveOperation where) {
-    QTextCursor cursor = edit->textCursor();
-    cursor.movePosition(where, QTextCursor::MoveAnchor);
-    edit->setTextCursor(cursor);
-    edit->ensureCursorVisible();
-}
-
 // The toolkit resolves a page's relative links against the page's address only when that is a URL with a
 // scheme: a bare path, relative or absolute, would leave every relative link pointing nowhere. So a path
 // becomes the file URL of the absolute path.
@@ -314,11 +308,17 @@ void GBrowserPane::clearSelection() {
 }
 
 void GBrowserPane::moveCursorToEnd() {
-    changeToolkitWidget([this]() { moveWidgetCursor(_iqtextbrowser, QTextCursor::End); });
+    changeToolkitWidget([this]() {
+        veltramlib::textedits::moveCursor(_iqtextbrowser, QTextCursor::End);
+        _iqtextbrowser->ensureCursorVisible();
+    });
 }
 
 void GBrowserPane::moveCursorToStart() {
-    changeToolkitWidget([this]() { moveWidgetCursor(_iqtextbrowser, QTextCursor::Start); });
+    changeToolkitWidget([this]() {
+        veltramlib::textedits::moveCursor(_iqtextbrowser, QTextCursor::Start);
+        _iqtextbrowser->ensureCursorVisible();
+    });
 }
 
 void GBrowserPane::select(int startIndex, int length) {
@@ -347,19 +347,11 @@ void GBrowserPane::setCursorPosition(int index, bool keepAnchor) {
 }
 
 void GBrowserPane::scrollToBottom() {
-    changeToolkitWidget([this]() {
-        QScrollBar* bar = _iqtextbrowser->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        bar->setSliderPosition(bar->maximum());
-    });
+    changeToolkitWidget([this]() { veltramlib::textedits::scrollVertically(_iqtextbrowser, true); });
 }
 
 void GBrowserPane::scrollToTop() {
-    changeToolkitWidget([this]() {
-        QScrollBar* bar = _iqtextbrowser->verticalScrollBar();
-        bar->setValue(0);
-        bar->setSliderPosition(0);
-    });
+    changeToolkitWidget([this]() { veltramlib::textedits::scrollVertically(_iqtextbrowser, false); });
 }
 
 // ---- GBrowserPane: settings ----

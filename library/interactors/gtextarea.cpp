@@ -6,6 +6,7 @@
 #include "gtextresources.h"
 #include "gthread.h"
 #include "require.h"
+#include "textedits_internal.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -32,12 +33,6 @@ auto readOnGuiThread(const Read& read) -> decltype(read()) {
 }
 
 // The widget's own cursor moved, without selection; setting it scrolls it into view.
-void moveWidgetCursor(QTextEdit* edit, QTextCursor::MoveOperation where) {
-    QTextCursor cursor = edit->textCursor();
-    cursor.movePosition(where, QTextCursor::MoveAnchor);
-    edit->setTextCursor(cursor);
-}
-
 // The document's separators read the way its plain text writes them, so a selection reads as the same
 // stretch of getText().
 QString asPlainText(QString text) {
@@ -389,11 +384,12 @@ void GTextArea::clearSelection() {
 }
 
 void GTextArea::moveCursorToEnd() {
-    GThread::runOnQtGuiThread([this]() { moveWidgetCursor(_iqtextedit, QTextCursor::End); });
+    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::End); });
 }
 
 void GTextArea::moveCursorToStart() {
-    GThread::runOnQtGuiThread([this]() { moveWidgetCursor(_iqtextedit, QTextCursor::Start); });
+    GThread::runOnQtGuiThread(
+        [this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::Start); });
 }
 
 void GTextArea::select(int startIndex, int length) {
@@ -422,19 +418,11 @@ void GTextArea::setCursorPosition(int index, bool keepAnchor) {
 }
 
 void GTextArea::scrollToBottom() {
-    GThread::runOnQtGuiThread([this]() {
-        QScrollBar* bar = _iqtextedit->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        bar->setSliderPosition(bar->maximum());
-    });
+    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, true); });
 }
 
 void GTextArea::scrollToTop() {
-    GThread::runOnQtGuiThread([this]() {
-        QScrollBar* bar = _iqtextedit->verticalScrollBar();
-        bar->setValue(0);
-        bar->setSliderPosition(0);
-    });
+    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, false); });
 }
 
 // ---- GTextArea: settings ----
