@@ -301,6 +301,7 @@ void GOptionPane::showTextFileDialog(const std::string& fileText, const std::str
             window->close();
         }
     };
+    window->setKeyListener(escapeCloses);
     textArea->setKeyListener(escapeCloses);
     okButton->setKeyListener(escapeCloses);
     QWidget* buttonWidget = okButton->getWidget();
