@@ -114,6 +114,9 @@ public:
     virtual void clearCanvas();
     virtual void clearCanvasObjects();
     virtual void clearCanvasPixels();
+    // Opens the image comparison dialog: the image file as "expected output" against this window's canvas
+    // as "your output". A file that cannot be loaded raises the canvas's error. The flag is not used.
+    virtual void compareToImage(const std::string& filename, bool ignoreWindowSize = true) const;
     virtual GCanvas* getCanvas() const;
     // The canvas widget's own size.
     virtual double getCanvasHeight() const;

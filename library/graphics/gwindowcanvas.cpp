@@ -4,6 +4,7 @@
 
 #include "gcanvas.h"
 #include "gcontainer.h"
+#include "gdiffimage.h"
 #include "gthread.h"
 #include "require.h"
 
@@ -33,6 +34,13 @@ void GWindow::ensureForwardTarget() {
 GCanvas* GWindow::getCanvas() const {
     ensureForwardTargetConstHack();
     return _canvas;
+}
+
+void GWindow::compareToImage(const std::string& filename, bool /*ignoreWindowSize*/) const {
+    ensureForwardTargetConstHack();
+    // Never deleted: the dialog keeps showing it.
+    auto* expected = new GCanvas(filename);
+    GDiffImage::showDialog("expected output", expected, "your output", _canvas);
 }
 
 // ---- shapes ----
