@@ -49,7 +49,7 @@ const QRgb* rowOf(const QImage& image, int y) {
 // Whether both images hold the pixel and it has the same red, green and blue in each (alpha is ignored).
 bool sameRgbAt(const QImage* a, const QImage* b, int x, int y) {
     return a != nullptr && b != nullptr && a->valid(x, y) && b->valid(x, y) &&
-           ((rowOf(*a, y)[x] ^ rowOf(*b, y)[x]) & 0xFFFFFFu) == 0;
+           GCanvas::isSameRgb(static_cast<int>(rowOf(*a, y)[x]), static_cast<int>(rowOf(*b, y)[x]));
 }
 
 // A decoded file may come in any of the toolkit's formats (indexed, grey, premultiplied); the pixel layer
@@ -855,6 +855,10 @@ int GCanvas::createRgbPixel(int red, int green, int blue) {
         }
     }
     return red << 16 | green << 8 | blue;
+}
+
+bool GCanvas::isSameRgb(int argb1, int argb2) {
+    return ((static_cast<unsigned int>(argb1) ^ static_cast<unsigned int>(argb2)) & 0xFFFFFFu) == 0;
 }
 
 int GCanvas::getAlpha(int argb) {

@@ -152,6 +152,8 @@ public:
     static int getGreen(int rgb);
     static int getBlue(int rgb);
     static void getRedGreenBlue(int rgb, int& red, int& green, int& blue);
+    // Whether two pixels count as the same in comparisons: red, green and blue equal, alpha not compared.
+    static bool isSameRgb(int argb1, int argb2);
 
     // Both bases read colours; through a canvas the pen's values answer.
     using GDrawingSurface::draw;

@@ -126,28 +126,6 @@ int runOptionBox(QWidget* parent, const std::string& message, const Vector<std::
     });
 }
 
-// Hands Escape pressed on a toolkit widget to the action, for widgets whose toolkit side turns no key
-// presses into events (the button's does not). Owned by the widget it watches.
-class EscapeKeyFilter : public QObject {
-public:
-    EscapeKeyFilter(QWidget* watched, std::function<void()> action)
-        : QObject(watched), _action(std::move(action)) {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            _action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> _action;
-};
-
-
 }  // namespace
 
 int GOptionPane::showConfirmDialog(const std::string& message, const std::string& title, ConfirmType type) {
@@ -301,11 +279,13 @@ void GOptionPane::showTextFileDialog(const std::string& fileText, const std::str
             window->close();
         }
     };
+    window->setKeyListener(escapeCloses);
     textArea->setKeyListener(escapeCloses);
     okButton->setKeyListener(escapeCloses);
     QWidget* buttonWidget = okButton->getWidget();
-    GThread::runOnQtGuiThread(
-        [buttonWidget, window]() { new EscapeKeyFilter(buttonWidget, [window]() { window->close(); }); });
+    GThread::runOnQtGuiThread([buttonWidget, window]() {
+        new dialogs_internal::EscapeKeyFilter(buttonWidget, [window]() { window->close(); });
+    });
 
     window->pack();
     window->center();
