@@ -9,7 +9,9 @@
 void ConsoleInputQueue::enterLine(const std::string& line) {
     {
         std::lock_guard<std::mutex> lock(_queueLock);
-        _typedLines.enqueue(line);
+        if (!_inputEnded) {  // after the end of input no line reaches the program
+            _typedLines.enqueue(line);
+        }
         _history.add(line);
         _historyIndex = _history.size();
     }
@@ -44,13 +46,16 @@ ConsoleInputQueue::TakenLine ConsoleInputQueue::takeLine() {
     _lineArrived.wait(lock, [this]() {
         return _shutDown || _inputEnded || !_scriptLines.isEmpty() || !_typedLines.isEmpty();
     });
-    if (_shutDown || _inputEnded) {
+    // Lines entered before the end of input still reach the program; a shut-down console hands out none.
+    if (_shutDown) {
         taken.inputEnded = true;
     } else if (!_scriptLines.isEmpty()) {
         taken.line = _scriptLines.dequeue();
         taken.fromScript = true;
-    } else {
+    } else if (!_typedLines.isEmpty()) {
         taken.line = _typedLines.dequeue();
+    } else {
+        taken.inputEnded = true;
     }
     return taken;
 }

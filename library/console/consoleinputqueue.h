@@ -21,7 +21,7 @@ public:
     };
 
     // An entered line (empty lines too) waits for the program and joins the history; the history index
-    // moves past its end.
+    // moves past its end. After the end of input it joins the history only.
     void enterLine(const std::string& line);
     // Replaces the script lines not yet read; entered lines stay queued.
     void loadScript(const Vector<std::string>& lines);
@@ -29,7 +29,8 @@ public:
     bool hasScript() const;
 
     // The next line: a script line first, else an entered one. Waits until there is one, or until the input
-    // ends or the console shuts down (then inputEnded, and every later call returns at once).
+    // ends or the console shuts down: then inputEnded, once the lines entered before the end are taken,
+    // and every later call returns at once.
     TakenLine takeLine();
 
     // Sticky: every later read ends at once.

@@ -1,6 +1,7 @@
 #include "consolestreambuf.h"
 
 #include "errorexception.h"
+#include "gconsolewindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,4 +81,39 @@ int ConsoleStreambuf::underflow() {
     return traits_type::to_int_type(_inputBuffer[0]);
 }
 
+namespace qtgui {
+
+ConsoleStreambufQt::ConsoleStreambufQt(bool isErrorBuffer) : _isErrorBuffer(isErrorBuffer) {}
+
+ConsoleStreambufQt::~ConsoleStreambufQt() {}
+
+void ConsoleStreambufQt::myEndLineConsole(bool) {
+    GConsoleWindow::instance()->println(_isErrorBuffer);
+}
+
+std::string ConsoleStreambufQt::myGetLineConsole() {
+    return GConsoleWindow::instance()->readLine(_lastReadEndedInput);
+}
+
+void ConsoleStreambufQt::myPutConsole(const std::string& text, bool) {
+    GConsoleWindow::instance()->print(text, _isErrorBuffer);
+}
+
+bool ConsoleStreambufQt::myInputEndedConsole() {
+    return _lastReadEndedInput;
+}
+
+void putConsoleQt(const std::string& text, bool isError) {
+    GConsoleWindow::instance()->print(text, isError);
+}
+
+void endLineConsoleQt(bool isError) {
+    GConsoleWindow::instance()->println(isError);
+}
+
+std::string getLineConsoleQt() {
+    return GConsoleWindow::instance()->readLine();
+}
+
+}  // namespace qtgui
 }  // namespace veltramlib

@@ -45,8 +45,20 @@ TEST(ConsoleInputQueue, AWaitingReadWakesForALineAndForTheEndOfInput) {
     pending = std::async(std::launch::async, [&queue]() { return queue.takeLine(); });
     queue.endInput();
     EXPECT_TRUE(pending.get().inputEnded);
-    // Sticky, even with a line waiting.
+    // Sticky: a line entered afterwards never reaches the program.
     queue.enterLine("after");
+    EXPECT_TRUE(queue.takeLine().inputEnded);
+}
+
+TEST(ConsoleInputQueue, LinesEnteredBeforeTheEndOfInputAreReadFirst) {
+    ConsoleInputQueue queue;
+    queue.enterLine("first");
+    queue.enterLine("");
+    queue.endInput();
+    EXPECT_EQ(queue.takeLine().line, "first");
+    const ConsoleInputQueue::TakenLine empty = queue.takeLine();
+    EXPECT_EQ(empty.line, "");
+    EXPECT_FALSE(empty.inputEnded);
     EXPECT_TRUE(queue.takeLine().inputEnded);
 }
 
