@@ -6,6 +6,7 @@
 #include "gtextarea.h"
 #include "gthread.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include <QTextDecoder>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
@@ -29,8 +31,11 @@ const char* const CLEARED_BANNER = "==================== (console cleared) =====
 constexpr std::size_t MAX_PENDING_BYTES = 1024 * 1024;
 // One show takes at most this much text at a time, and gives the event loop its turn after this long, so
 // the window answers the user while a flood of output goes in.
-constexpr std::size_t SHOW_BATCH_BYTES = 256 * 1024;
-constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(25);
+constexpr std::size_t SHOW_BATCH_BYTES = 32 * 1024;
+constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(20);
+// A line longer than this that is still being printed waits for its end, but no longer than the hold.
+constexpr std::size_t LONG_LINE_BYTES = 16 * 1024;
+constexpr auto LONGEST_HOLD = std::chrono::milliseconds(250);
 
 QTextEdit* editorOf(GTextArea* area) {
     return static_cast<QTextEdit*>(area->getWidget());
@@ -128,15 +133,24 @@ void GConsoleWindow::queueForDisplay(std::string text, PieceKind kind, bool ends
         if (!_showing) {
             showPendingOutput();
         } else if (mustSchedule) {
-            GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+            scheduleShow();
         }
         return;
     }
     if (mustSchedule) {
-        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+        scheduleShow();
     }
     lock.lock();
     _outputShown.wait(lock, [this]() { return _pendingBytes <= MAX_PENDING_BYTES; });
+}
+
+void GConsoleWindow::scheduleShow() {
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        // The asynchronous hand-off would run it at once here: a later turn of the event loop instead.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this]() { showPendingOutput(); });
+    } else {
+        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+    }
 }
 
 void GConsoleWindow::waitUntilOutputIsShown() {
@@ -153,7 +167,7 @@ void GConsoleWindow::waitUntilOutputIsShown() {
     if (!_showScheduled) {
         _showScheduled = true;
         lock.unlock();
-        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+        scheduleShow();
         lock.lock();
     }
     _outputShown.wait(lock, [this]() { return _pendingBytes == 0 && _pendingOutput.empty(); });
@@ -164,19 +178,55 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         return;
     }
     _showing = true;
-    const auto sliceEnd = std::chrono::steady_clock::now() + SHOW_TIME_SLICE;
+    const auto now = std::chrono::steady_clock::now();
+    const auto sliceEnd = now + SHOW_TIME_SLICE;
+    const int lastBlockLength = editorOf(_textArea)->document()->lastBlock().length();
     bool shownSome = false;
     while (true) {
         std::vector<Piece> batch;
         std::size_t bytes = 0;
         {
             std::lock_guard<std::mutex> lock(_outputMutex);
-            if (_pendingOutput.empty()) {
+            // A line still being printed is laid out again whenever it grows: a long one waits for its end
+            // (or a moment), so it is laid out once rather than once a piece.
+            std::size_t showable = _pendingOutput.size();
+            if (!everything) {
+                std::size_t tailBytes = 0;
+                while (showable > 0 && _pendingOutput[showable - 1].text.back() != '\n') {
+                    showable--;
+                    tailBytes += _pendingOutput[showable].text.size();
+                }
+                const bool longLine = tailBytes + static_cast<std::size_t>(lastBlockLength) > LONG_LINE_BYTES;
+                if (showable == _pendingOutput.size() || !longLine) {
+                    _holdingSince.reset();
+                    showable = _pendingOutput.size();
+                } else {
+                    if (!_holdingSince) {
+                        _holdingSince = now;
+                    }
+                    const auto heldFor = now - *_holdingSince;
+                    if (heldFor >= LONGEST_HOLD) {
+                        _holdingSince.reset();
+                        showable = _pendingOutput.size();
+                    } else if (showable == 0) {
+                        // Shown when the line ends, or when the hold is over.
+                        _showScheduled = false;
+                        const auto remaining =
+                            std::chrono::duration_cast<std::chrono::milliseconds>(LONGEST_HOLD - heldFor);
+                        QTimer::singleShot(static_cast<int>(remaining.count()) + 1,
+                                           QCoreApplication::instance(), [this]() { showPendingOutput(); });
+                        break;
+                    }
+                }
+            }
+            if (showable == 0) {
                 _showScheduled = false;
                 break;
             }
+            // A batch ends at a line end where it can, so that a long line goes in whole.
             std::size_t count = 0;
-            while (count < _pendingOutput.size() && bytes < SHOW_BATCH_BYTES) {
+            while (count < showable &&
+                   (bytes < SHOW_BATCH_BYTES || _pendingOutput[count - 1].text.back() != '\n')) {
                 bytes += _pendingOutput[count].text.size();
                 count++;
             }
@@ -194,7 +244,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         if (!everything && std::chrono::steady_clock::now() >= sliceEnd) {
             std::lock_guard<std::mutex> lock(_outputMutex);
             if (!_pendingOutput.empty()) {
-                GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+                scheduleShow();
             } else {
                 _showScheduled = false;
             }
@@ -289,7 +339,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
         _pendingBytes += taken.line.size() + 1;
         if (!_showScheduled) {
             _showScheduled = true;
-            GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+            scheduleShow();
         }
     }
     if (_echo && (_echoTypedLines || taken.fromScript)) {

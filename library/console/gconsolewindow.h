@@ -17,9 +17,11 @@
 // back (Tab, drops, input-method text) are consumed or routed through the same typing path.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -188,6 +190,8 @@ private:
     // goes on in a later turn; key handling and waits show everything, so the document keeps the order of
     // the transcript.
     void showPendingOutput(bool everything = false);
+    // A show on the GUI thread, in a later turn of its event loop when asked there.
+    void scheduleShow();
     void waitUntilOutputIsShown();
     void appendPieces(const std::vector<Piece>& pieces);
 
@@ -241,12 +245,14 @@ private:
     // the document changes.
     mutable std::mutex _outputMutex;
     std::condition_variable _outputShown;
-    std::string _transcript;                       // under _outputMutex
-    std::vector<Piece> _pendingOutput;             // under _outputMutex: printed, not yet shown
-    std::size_t _pendingBytes = 0;                 // under _outputMutex
-    bool _showScheduled = false;                   // under _outputMutex
-    bool _afterCarriageReturn[2] = {};             // under _outputMutex: output, error
-    bool _showing = false;                         // GUI thread only: a show is under way (no re-entry)
+    std::string _transcript;            // under _outputMutex
+    std::vector<Piece> _pendingOutput;  // under _outputMutex: printed, not yet shown
+    std::size_t _pendingBytes = 0;      // under _outputMutex
+    bool _showScheduled = false;        // under _outputMutex
+    bool _afterCarriageReturn[2] = {};  // under _outputMutex: output, error
+    bool _showing = false;              // GUI thread only: a show is under way (no re-entry)
+    // GUI thread only: since when a long unfinished line has been held back.
+    std::optional<std::chrono::steady_clock::time_point> _holdingSince;
     std::unique_ptr<QTextDecoder> _outputDecoder;  // GUI thread only: pieces may split a character
     std::unique_ptr<QTextDecoder> _errorDecoder;   // GUI thread only
     QObject* _inputFilter = nullptr;               // owned by the text area's toolkit widget

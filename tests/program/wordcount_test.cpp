@@ -265,7 +265,7 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     ASSERT_FALSE(window.empty());
     // Typed once the program waits for the name, so the window shows the dialogue in its order.
     auto printed = [&outPath]() { return readFile(outPath); };
-    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
+    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(20)))
         << printed();
     xdotool({"windowfocus", "--sync", window});
     xdotool({"type", "--delay", "40", "words.txt"});
@@ -275,18 +275,18 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     xdotool({"key", "Return"});
     ASSERT_TRUE(
         waitFor([&]() { return printed() == kWelcome + answered("words.txt") + kWordsReport + kPrompt; },
-                std::chrono::seconds(60)))
+                std::chrono::seconds(20)))
         << printed();
     xdotool({"key", "Return"});
     // The program has ended (no read is pending) once its last line is out and the title says so.
-    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(60))) << printed();
+    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(20))) << printed();
     ASSERT_TRUE(waitFor(
         [&]() {
             return endsWith(xdotool({"getwindowname", window}), " Console [Completed]");
         },
         std::chrono::seconds(30)));
     xdotool({"key", "--window", window, "ctrl+q"});
-    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
     EXPECT_EQ(printed(), kWelcome + answered("words.txt") + kWordsReport + answered("") + kDone +
                              "\n\n[Program exiting due to window close event]\n");
     EXPECT_EQ(readFile(errPath), "");
