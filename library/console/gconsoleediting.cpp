@@ -2,7 +2,9 @@
 // editing on the GUI thread, the clipboard, clearing and input scripts.
 #include "gconsolewindow.h"
 
+#include "fileutils.h"
 #include "gclipboard.h"
+#include "gfilechooser.h"
 #include "gtextarea.h"
 #include "gthread.h"
 
@@ -595,9 +597,7 @@ void GConsoleWindow::processUserInputKey(int key) {
         const int start = getUserInputStart();
         if (cursor.hasSelection()) {
             if (isSelectionInUserInputArea()) {
-                _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - start),
-                                 static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
-                cursor.removeSelectedText();
+                removeSelectedInput(cursor);
             } else {
                 cursor.clearSelection();  // typing must not replace output
             }
@@ -616,6 +616,12 @@ void GConsoleWindow::processUserInputKey(int key) {
     _userInput += character;
     edit->setTextCursor(end);
     edit->ensureCursorVisible();
+}
+
+void GConsoleWindow::removeSelectedInput(QTextCursor& cursor) {
+    _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - getUserInputStart()),
+                     static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
+    cursor.removeSelectedText();
 }
 
 void GConsoleWindow::typeText(const std::string& text) {
@@ -671,9 +677,7 @@ void GConsoleWindow::processBackspace(int key) {
     const int start = getUserInputStart();
     const int end = getUserInputEnd();
     if (cursor.hasSelection() && isSelectionInUserInputArea()) {
-        _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - start),
-                         static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
-        cursor.removeSelectedText();
+        removeSelectedInput(cursor);
         edit->setTextCursor(cursor);
         return;
     }
@@ -759,11 +763,7 @@ void GConsoleWindow::clipboardCut() {
         QTextEdit* edit = editorOf(_textArea);
         QTextCursor cursor = edit->textCursor();
         const std::string selected = cursor.selectedText().toStdString();
-        _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - getUserInputStart()),
-                         static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        cursor.endEditBlock();
+        removeSelectedInput(cursor);
         edit->setTextCursor(cursor);
         GClipboard::set(selected);
     });
@@ -863,7 +863,13 @@ void GConsoleWindow::loadInputScript(const std::string& filename) {
 }
 
 void GConsoleWindow::showInputScriptDialog() {
-    // Needs the file chooser: until it exists there is no dialog to show.
+    if (_shutDown) {
+        return;
+    }
+    const std::string filename = GFileChooser::showOpenDialog(getWidget(), "Select an input script file");
+    if (!filename.empty() && fileExists(filename)) {
+        loadInputScript(filename);
+    }
 }
 
 // ---- the process's own standard input, without a display ----

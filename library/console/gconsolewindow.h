@@ -34,6 +34,7 @@
 class GTextArea;
 class QFont;
 class QObject;
+class QTextCursor;
 class QTextDecoder;
 
 namespace veltramlib {
@@ -205,6 +206,8 @@ private:
     void processEof();
     void setUserInput(const std::string& text);
     void typeText(const std::string& text);
+    // A selection inside the line being typed, out of the document and the console's copy alike.
+    void removeSelectedInput(QTextCursor& cursor);
     int getUserInputStart() const;
     int getUserInputEnd() const;
     bool isCursorInUserInputArea() const;
