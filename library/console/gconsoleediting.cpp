@@ -166,12 +166,12 @@ void GConsoleWindow::waitUntilOutputIsShown() {
     if (_pendingBytes == 0 && _pendingOutput.empty()) {
         return;
     }
-    if (!_showScheduled) {
-        _showScheduled = true;
-        lock.unlock();
-        scheduleShow();
-        lock.lock();
-    }
+    // Everything, a long unfinished line included: the waiting thread is about to read or end.
+    _showEverythingRequested = true;
+    _showScheduled = true;
+    lock.unlock();
+    GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+    lock.lock();
     _outputShown.wait(lock, [this]() { return _pendingBytes == 0 && _pendingOutput.empty(); });
 }
 
@@ -180,6 +180,11 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         return;
     }
     _showing = true;
+    {
+        std::lock_guard<std::mutex> lock(_outputMutex);
+        everything = everything || _showEverythingRequested;
+        _showEverythingRequested = false;
+    }
     const auto now = std::chrono::steady_clock::now();
     const auto sliceEnd = now + SHOW_TIME_SLICE;
     const int lastBlockLength = editorOf(_textArea)->document()->lastBlock().length();

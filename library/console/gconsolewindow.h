@@ -248,12 +248,13 @@ private:
     // the document changes.
     mutable std::mutex _outputMutex;
     std::condition_variable _outputShown;
-    std::string _transcript;            // under _outputMutex
-    std::vector<Piece> _pendingOutput;  // under _outputMutex: printed, not yet shown
-    std::size_t _pendingBytes = 0;      // under _outputMutex
-    bool _showScheduled = false;        // under _outputMutex
-    bool _afterCarriageReturn[2] = {};  // under _outputMutex: output, error
-    bool _showing = false;              // GUI thread only: a show is under way (no re-entry)
+    std::string _transcript;                // under _outputMutex
+    std::vector<Piece> _pendingOutput;      // under _outputMutex: printed, not yet shown
+    std::size_t _pendingBytes = 0;          // under _outputMutex
+    bool _showScheduled = false;            // under _outputMutex
+    bool _showEverythingRequested = false;  // under _outputMutex: a thread waits for all of it
+    bool _afterCarriageReturn[2] = {};      // under _outputMutex: output, error
+    bool _showing = false;                  // GUI thread only: a show is under way (no re-entry)
     // GUI thread only: since when a long unfinished line has been held back.
     std::optional<std::chrono::steady_clock::time_point> _holdingSince;
     std::unique_ptr<QTextDecoder> _outputDecoder;  // GUI thread only: pieces may split a character

@@ -78,6 +78,17 @@ TEST(ConsoleWindow, StreamBuffersHandOnLinesAndFullBuffersAndReadWordByWord) {
     EXPECT_EQ(documentText(), std::string(5000, 'x') + "\nName: one two\n");
 }
 
+TEST(ConsoleWindow, ALongLineWithoutALineEndIsShownWholeBeforeAReadWaits) {
+    console();
+    const std::string longLine(20000, 'y');
+    std::cout << longLine << std::flush;
+    auto pending = startRead();
+    EXPECT_EQ(documentText(), longLine);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(isDone(pending));
+    EXPECT_EQ(documentText(), longLine + "\n");
+}
+
 TEST(ConsoleWindow, TypingEditsTheInputInPlaceAndEnterHandsTheLineOver) {
     console();
     std::cout << "> " << std::flush;
