@@ -270,6 +270,7 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     xdotool({"windowfocus", "--sync", window});
     xdotool({"type", "--delay", "40", "words.txt"});
     // The console as a person sees it: the dialogue so far and the name being typed, in the input colour.
+    // The README shows this picture: copy it to docs/console.png by hand to refresh it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
     EXPECT_TRUE(saveScreenshot(std::stoul(window), CONSOLE_SCREENSHOT_PATH));
     xdotool({"key", "Return"});
@@ -285,7 +286,13 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
             return endsWith(xdotool({"getwindowname", window}), " Console [Completed]");
         },
         std::chrono::seconds(30)));
-    xdotool({"key", "--window", window, "ctrl+q"});
+    // Through the keyboard, to the focused window: the window is gone once the key has done its work, so
+    // xdotool's own ending may report it missing.
+    xdotool({"windowfocus", "--sync", window});
+    ChildProcess("/usr/bin/xdotool")
+        .withArguments({"key", "ctrl+q"})
+        .withTimeLimit(std::chrono::seconds(30))
+        .run();
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
     EXPECT_EQ(printed(), kWelcome + answered("words.txt") + kWordsReport + answered("") + kDone +
                              "\n\n[Program exiting due to window close event]\n");
