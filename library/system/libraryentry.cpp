@@ -36,6 +36,17 @@ std::function<int()> programThread(const ProgramOptions& options,
 void applyTheEndRule(ProgramEnd end, int status);
 
 bool libraryInitialized = false;
+// Set by the program thread of a program (not a runner) before it asks the GUI thread for the end rule.
+std::atomic<bool> programHasEnded{false};
+
+bool aWindowIsShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -94,19 +105,33 @@ void applyTheEndRule(ProgramEnd end, int status) {
     if (QtGui::instance()->getApplication() == nullptr) {
         return;
     }
+    // Set before the check is handed over: a window closing in between then finds it and ends the process.
+    programHasEnded = true;
     GThread::runOnQtGuiThreadAsync([status]() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible()) {
-                return;
-            }
+        if (!aWindowIsShown()) {
+            QtGui::instance()->exitGraphics(status);
         }
-        QtGui::instance()->exitGraphics(status);
     });
 }
 
 }  // namespace
 
 // ---- the steps ----
+
+void windowHasClosed() {
+    if (!programHasEnded) {
+        return;
+    }
+    // The toolkit hides a closed window only after its close handler has returned.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        []() {
+            if (!aWindowIsShown()) {
+                QtGui::instance()->exitGraphics(0);
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 void initializeLibrary(int argc, char** argv) {
     if (libraryInitialized) {

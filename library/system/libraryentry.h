@@ -60,6 +60,11 @@ void initializeStudentThread();
 // the console down with the reason. Acts once per thread; the crash handlers run it on any crashed thread.
 void studentThreadHasExited(const std::string& reason);
 
+// On the GUI thread, when a window has taken a close request: once the program thread of a program (not a
+// runner) has ended, closing the last shown window ends the process with status 0. Windows do not stop the
+// event loop when they close, so the end rule cannot wait for that.
+void windowHasClosed();
+
 // The folder to change into for a program started from inside an application bundle: the text before the
 // last "/" that precedes the first ".app/Contents/" (a "/" at position 0 does not count); none otherwise.
 std::optional<std::string> bundleParentDirectory(const std::string& programPath);

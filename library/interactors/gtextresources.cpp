@@ -1,0 +1,163 @@
+#include "gtextresources.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <QTextDocument>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The toolkit's own icon for an image it could not load, so a refused image looks like a missing one.
+QImage brokenImage() {
+    static const QImage icon = [] {
+        QImage image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (image.isNull()) {
+            image = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        return image;
+    }();
+    return icon;
+}
+
+std::optional<QByteArray> withinCap(QByteArray bytes) {
+    if (bytes.size() > GTextResources::MAX_RESOURCE_BYTES) {
+        return std::nullopt;
+    }
+    if (bytes.isNull()) {
+        bytes = QByteArray("");  // null would count as "not loaded" to the toolkit
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> readCompiledResource(const QString& path) {
+    QFile file(path);  // a path starting with ":" names the compiled-in resources only
+    if (!file.open(QIODevice::ReadOnly) || file.size() > GTextResources::MAX_RESOURCE_BYTES) {
+        return std::nullopt;
+    }
+    return withinCap(file.read(GTextResources::MAX_RESOURCE_BYTES + 1));
+}
+
+// Opened without blocking, then judged by what was opened rather than by the path (which could be swapped
+// between a check and the open): a FIFO would block the open, a device never ends, and a file may grow
+// while it is read.
+std::optional<QByteArray> readRegularFile(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > GTextResources::MAX_RESOURCE_BYTES) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<int>(info.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 || bytes.size() + count > GTextResources::MAX_RESOURCE_BYTES) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<int>(count));
+    }
+    ::close(fd);
+    return withinCap(bytes);
+}
+
+// "data:[<media type>][;base64],<data>": the payload is already in memory with the HTML; only its decoded
+// size is capped.
+std::optional<QByteArray> decodeDataUrl(const QUrl& url) {
+    const QByteArray encoded = url.toEncoded(QUrl::RemoveFragment);
+    const int colon = encoded.indexOf(':');
+    const int comma = encoded.indexOf(',', colon + 1);
+    if (colon < 0 || comma < 0) {
+        return std::nullopt;
+    }
+    const QByteArray header = encoded.mid(colon + 1, comma - colon - 1).toLower();
+    QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
+    if (header.endsWith(";base64")) {
+        payload = QByteArray::fromBase64(payload);
+    }
+    return withinCap(payload);
+}
+
+// Decoded only when the header announces a size within the pixel cap: a small compressed file can claim
+// an image of gigabytes.
+QImage decodeImage(const std::optional<QByteArray>& bytes) {
+    if (!bytes || bytes->isEmpty()) {
+        return brokenImage();
+    }
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() ||
+        static_cast<qint64>(size.width()) * size.height() > GTextResources::MAX_IMAGE_PIXELS) {
+        return brokenImage();
+    }
+    const QImage image = reader.read();
+    return image.isNull() ? brokenImage() : image;
+}
+
+}  // namespace
+
+std::optional<QByteArray> GTextResources::readAllowed(const QUrl& name, const QUrl& baseUrl) {
+    const QString text = name.toString();
+    if (text.startsWith(QLatin1String(":/"))) {
+        return readCompiledResource(text);
+    }
+    QUrl url = name;
+    if (url.isRelative() && !baseUrl.isEmpty()) {
+        url = baseUrl.resolved(url);
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("qrc")) {
+        return readCompiledResource(QLatin1Char(':') + url.path());
+    }
+    if (scheme == QLatin1String("data")) {
+        return decodeDataUrl(url);
+    }
+    if (scheme == QLatin1String("file")) {
+        return readRegularFile(url.toLocalFile());
+    }
+    if (scheme.isEmpty()) {
+        return readRegularFile(url.path());
+    }
+    return std::nullopt;  // remote and unknown schemes
+}
+
+QVariant GTextResources::load(int type, const QUrl& name, const QUrl& baseUrl) {
+    const std::optional<QByteArray> bytes = readAllowed(name, baseUrl);
+    switch (type) {
+        case QTextDocument::ImageResource:
+            return decodeImage(bytes);
+        case QTextDocument::StyleSheetResource: {
+            const QString text = bytes ? QString::fromUtf8(*bytes) : QString();
+            return text.isNull() ? QString(QLatin1String("")) : text;
+        }
+        default:
+            return bytes ? *bytes : QByteArray("");
+    }
+}

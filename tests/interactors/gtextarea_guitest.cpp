@@ -1,0 +1,603 @@
+// The text area, driven from the program thread as a program drives it; toolkit state is read and toolkit
+// events are sent on the GUI thread.
+#include "gtextarea.h"
+
+#include "errormessage.h"
+#include "gtextresources.h"
+#include "guitest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+QTextEdit* editOf(const GTextArea& area) {
+    return static_cast<QTextEdit*>(area.getWidget());
+}
+
+// Shows the toolkit widget as a window of its own, as a container would show it; events flow only then.
+void show(GTextArea& area) {
+    guitest::onGui([&] {
+        area.getWidget()->setAttribute(Qt::WA_QuitOnClose, false);
+        area.getWidget()->resize(400, 300);
+        area.getWidget()->show();
+    });
+}
+
+struct Fragment {
+    std::string text;
+    QColor color;
+    int weight;
+    bool ownFamilyOrSize;
+};
+
+std::vector<Fragment> fragmentsOf(const GTextArea& area) {
+    return guitest::onGui([&] {
+        std::vector<Fragment> fragments;
+        const QTextDocument* document = editOf(area)->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                fragments.push_back({fragment.text().toStdString(), format.foreground().color(),
+                                     format.fontWeight(),
+                                     format.hasProperty(QTextFormat::FontFamily) ||
+                                         format.hasProperty(QTextFormat::FontPointSize)});
+            }
+        }
+        return fragments;
+    });
+}
+
+void sendKey(QWidget* widget, QEvent::Type type, int key, const QString& text) {
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A PNG of the given size, as bytes.
+QByteArray pngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+TEST(GTextAreaConstruction, StartsHiddenNamedAfterItsIdWithUndoOffAndTabTyped) {
+    GTextArea area("hello");
+    EXPECT_EQ(area.getType(), "GTextArea");
+    EXPECT_FALSE(area.isVisible());
+    EXPECT_EQ(area.getText(), "hello");
+    EXPECT_TRUE(area.isEditable());
+    EXPECT_TRUE(area.isLineWrap());
+    EXPECT_TRUE(area.isContextMenuEnabled());
+    guitest::onGui([&] {
+        QTextEdit* edit = editOf(area);
+        EXPECT_EQ(edit->objectName().toStdString(), "_Internal_QTextEdit_" + std::to_string(area.getID()));
+        EXPECT_FALSE(edit->document()->isUndoRedoEnabled());
+        EXPECT_FALSE(edit->tabChangesFocus());
+        EXPECT_EQ(edit->focusPolicy(), Qt::StrongFocus);
+        EXPECT_EQ(static_cast<_Internal_QWidget*>(static_cast<_Internal_QTextEdit*>(edit)),
+                  area.getInternalWidget());
+    });
+}
+
+TEST(GTextAreaConstruction, RowsAndColumnsAreCellsOfTheCurrentFont) {
+    GTextArea empty(0, 0);
+    EXPECT_EQ(empty.getPreferredSize(), GDimension(0, 0));
+
+    GTextArea area(4, 10);
+    const GDimension cell = area.getRowColumnSize();
+    const QFont font = guitest::onGui([&] { return editOf(area)->font(); });
+    const QFontMetricsF metrics(font);
+    EXPECT_DOUBLE_EQ(cell.getWidth(), metrics.horizontalAdvance("mmmmmmmmmm") / 10.0);
+    EXPECT_DOUBLE_EQ(cell.getHeight(), metrics.lineSpacing() + 2);
+    const int width = static_cast<int>(10 * cell.getWidth());
+    const int height = static_cast<int>(4 * cell.getHeight());
+    EXPECT_EQ(area.getSize(), GDimension(width, height));
+    EXPECT_EQ(area.getPreferredSize(), GDimension(width, height));
+    EXPECT_EQ(area.getColumns(), static_cast<int>(width / cell.getWidth()));
+    EXPECT_EQ(area.getRows(), static_cast<int>(height / cell.getHeight()));
+
+    // Measured afresh: a bigger font makes bigger cells, so the same width holds fewer columns.
+    area.setFont("Monospace-30");
+    EXPECT_GT(area.getRowColumnSize().getWidth(), cell.getWidth());
+    area.setColumns(3);
+    EXPECT_EQ(area.getWidth(), static_cast<int>(3 * area.getRowColumnSize().getWidth()));
+    EXPECT_EQ(area.getHeight(), height);
+    area.setRows(2);
+    EXPECT_EQ(area.getHeight(), static_cast<int>(2 * area.getRowColumnSize().getHeight()));
+}
+
+TEST(GTextAreaConstruction, NegativeSizesAndPositionsRaiseBeforeAnythingChanges) {
+    GTextArea area(3, 3);
+    area.setText("abc");
+    const GDimension size = area.getSize();
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { area.setRows(-1); }, "GTextArea::setRows: value must be non-negative but was -1"},
+        {[&] { area.setColumns(-2); }, "GTextArea::setColumns: value must be non-negative but was -2"},
+        {[&] { area.setRowsColumns(1, -1); },
+         "GTextArea::setRowsColumns: columns must be non-negative but was -1"},
+        {[&] { area.select(-1, 1); }, "GTextArea::select: startIndex must be non-negative but was -1"},
+        {[&] { area.select(0, -1); }, "GTextArea::select: length must be non-negative but was -1"},
+        {[&] { area.setCursorPosition(-3); },
+         "GTextArea::setCursorPosition: index must be non-negative but was -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(messageOf(c.call), c.message);
+    }
+    EXPECT_EQ(area.getSize(), size);
+    EXPECT_EQ(area.getSelectionStart(), -1);
+}
+
+TEST(GTextAreaAppending, FormattedAppendsKeepColourAndWeightPerFragmentInTheWidgetsFont) {
+    GTextArea area;
+    area.setFont("Serif-14");
+    const QFont widgetFont = guitest::onGui([&] { return editOf(area)->font(); });
+    area.appendFormattedText("out ", "red");
+    area.appendFormattedText("typed", "#0000FF", "*-*-Bold");
+    area.appendFormattedText(" err", "#80008000", "Monospaced-30");  // alpha dropped; family and size unused
+    area.appendText("!");                                            // continues in the last format
+    area.appendFormattedText("?");                                   // so does an unformatted append
+
+    const std::vector<Fragment> fragments = fragmentsOf(area);
+    ASSERT_EQ(fragments.size(), 3u);
+    EXPECT_EQ(fragments[0].text, "out ");
+    EXPECT_EQ(fragments[0].color, QColor(255, 0, 0));
+    EXPECT_EQ(fragments[0].weight, QFont::Normal);
+    EXPECT_EQ(fragments[1].text, "typed");
+    EXPECT_EQ(fragments[1].color, QColor(0, 0, 255));
+    EXPECT_EQ(fragments[1].weight, QFont::Bold);
+    EXPECT_EQ(fragments[2].text, " err!?");
+    EXPECT_EQ(fragments[2].color, QColor(0, 128, 0));
+    EXPECT_EQ(fragments[2].color.alpha(), 255);
+    EXPECT_EQ(fragments[2].weight, widgetFont.weight());
+    for (const Fragment& fragment : fragments) {
+        // No fragment carries a family or size of its own: all show in the widget's font.
+        EXPECT_FALSE(fragment.ownFamilyOrSize) << fragment.text;
+    }
+    EXPECT_EQ(area.getText(), "out typed err!?");
+    EXPECT_EQ(area.getCursorPosition(), 15);
+    EXPECT_EQ(area.getSelectionLength(), 0);
+}
+
+TEST(GTextAreaAppending, ARejectedColourRaisesAndAppendsNothing) {
+    GTextArea area("abc");
+    area.setCursorPosition(1);
+    EXPECT_EQ(messageOf([&] { area.appendFormattedText("x", "notacolor"); }),
+              "GColor::convertColorToRGB: Undefined color - \"notacolor\"");
+    EXPECT_EQ(area.getText(), "abc");
+    EXPECT_EQ(area.getCursorPosition(), 1);
+}
+
+TEST(GTextAreaAppending, AppendsFromTheProgramThreadChangeTheDocumentOnTheGuiThreadInOrder) {
+    GTextArea area;
+    show(area);
+    std::atomic<int> changesOffTheGuiThread{0};
+    area.setTextChangeListener([&] {
+        if (!GThread::iAmRunningOnTheQtGuiThread()) {
+            changesOffTheGuiThread++;
+        }
+    });
+    std::string expected;
+    for (int i = 0; i < 200; i++) {
+        const std::string line = "line " + std::to_string(i) + "\n";
+        if (i % 2 == 0) {
+            area.appendFormattedText(line, "blue");
+        } else {
+            area.appendText(line);
+        }
+        expected += line;
+    }
+    EXPECT_EQ(area.getText(), expected);
+    EXPECT_EQ(changesOffTheGuiThread.load(), 0);
+}
+
+TEST(GTextAreaAppending, HtmlAppendsJoinTheDocumentAndRichTextIsDetected) {
+    GTextArea area;
+    area.setText("<b>bold</b> start");
+    EXPECT_EQ(area.getText(), "bold start");
+    EXPECT_EQ(fragmentsOf(area).front().weight, QFont::Bold);
+    area.appendHtml("<i>more</i>");
+    EXPECT_NE(area.getText().find("more"), std::string::npos);
+    EXPECT_NE(area.getHtml().find("font-style:italic"), std::string::npos);
+
+    area.setText("plain\nlines  <kept>");
+    EXPECT_EQ(area.getText(), "plain\nlines  <kept>");
+    area.setHtml("<p>one</p><p>two</p>");
+    EXPECT_EQ(area.getText(), "one\ntwo");
+    area.clearText();
+    EXPECT_EQ(area.getText(), "");
+}
+
+TEST(GTextAreaCursor, PositionsCountCharactersNotBytes) {
+    GTextArea area;
+    area.setText(u8"h\u00e9llo\nw\u00f6rld \u20ac\U0001F600!");
+    EXPECT_EQ(area.getSelectionStart(), -1);
+    EXPECT_EQ(area.getSelectionEnd(), -1);
+    EXPECT_EQ(area.getSelectionLength(), 0);
+    EXPECT_EQ(area.getSelectedText(), "");
+
+    area.setCursorPosition(5);
+    area.setCursorPosition(2, true);
+    EXPECT_EQ(area.getCursorPosition(), 2);
+    EXPECT_EQ(area.getSelectionStart(), 2);
+    EXPECT_EQ(area.getSelectionEnd(), 5);
+    EXPECT_EQ(area.getSelectionLength(), 3);
+    EXPECT_EQ(area.getSelectedText(), "llo");
+
+    // Selections run by cursor steps, one per visible character: the emoji at 13 and 14 is one step.
+    struct Case {
+        int start;
+        int length;
+        const char* want;
+        int end;
+    };
+    const Case cases[] = {
+        {0, 2, u8"h\u00e9", 2},             // a two-byte character stays whole
+        {4, 3, u8"o\nw", 7},                // the line break is one character
+        {6, 7, u8"w\u00f6rld \u20ac", 13},  // a three-byte one too
+        {12, 2, u8"\u20ac\U0001F600", 15},  // a four-byte one takes two positions
+        {13, 100, u8"\U0001F600!", 16},     // stops at the end of the document
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        area.select(c.start, c.length);
+        EXPECT_EQ(area.getSelectedText(), c.want);
+        EXPECT_EQ(area.getSelectionStart(), c.start);
+        EXPECT_EQ(area.getSelectionEnd(), c.end);
+    }
+    // An end inside the emoji's two positions: the text still holds the whole character, never half of it.
+    area.setCursorPosition(14);
+    area.setCursorPosition(16, true);
+    EXPECT_EQ(area.getSelectedText(), u8"\U0001F600!");
+    area.setCursorPosition(12);
+    area.setCursorPosition(14, true);
+    EXPECT_EQ(area.getSelectedText(), u8"\u20ac\U0001F600");
+    area.clearSelection();
+    EXPECT_EQ(area.getSelectionLength(), 0);
+    EXPECT_EQ(area.getCursorPosition(), 14);
+
+    area.selectAll();
+    EXPECT_EQ(area.getSelectedText(), area.getText());
+    area.moveCursorToStart();
+    EXPECT_EQ(area.getCursorPosition(), 0);
+    EXPECT_EQ(area.getSelectionLength(), 0);
+    area.moveCursorToEnd();
+    EXPECT_EQ(area.getCursorPosition(), 16);
+}
+
+TEST(GTextAreaSettings, EditableWrapPlaceholderAndScrollingReachTheWidget) {
+    GTextArea area(3, 20);
+    area.setEditable(false);
+    area.setLineWrap(false);
+    area.setPlaceholder("type here");
+    EXPECT_FALSE(area.isEditable());
+    EXPECT_FALSE(area.isLineWrap());
+    EXPECT_EQ(area.getPlaceholder(), "type here");
+    guitest::onGui([&] {
+        EXPECT_TRUE(editOf(area)->isReadOnly());
+        EXPECT_EQ(editOf(area)->lineWrapMode(), QTextEdit::NoWrap);
+    });
+    area.setLineWrap(true);
+    EXPECT_TRUE(area.isLineWrap());
+
+    std::string many;
+    for (int i = 0; i < 100; i++) {
+        many += "line\n";
+    }
+    area.setText(many);
+    area.scrollToBottom();
+    const auto bar = [&] {
+        return guitest::onGui([&] {
+            QScrollBar* scroll = editOf(area)->verticalScrollBar();
+            return std::make_pair(scroll->value(), scroll->maximum());
+        });
+    };
+    EXPECT_GT(bar().second, 0);
+    EXPECT_EQ(bar().first, bar().second);
+    area.scrollToTop();
+    EXPECT_EQ(bar().first, 0);
+}
+
+TEST(GTextAreaEvents, TextChangesFireTextchangeThenStatechangeOnlyWhileShown) {
+    GTextArea area;
+    std::vector<std::string> heard;
+    area.setEventListener("statechange", [&](GEvent event) { heard.push_back(event.getName()); });
+    area.setTextChangeListener([&](GEvent event) {
+        heard.push_back(event.getName() + ":" + event.getActionCommand());
+        EXPECT_EQ(event.getEventClass(), KEY_EVENT);
+        EXPECT_EQ(event.getEventType(), KEY_TYPED);
+        EXPECT_EQ(event.getSource(), &area);
+    });
+    area.setActionCommand("doc");
+    area.setText("hidden");
+    EXPECT_TRUE(heard.empty());
+
+    show(area);
+    area.setText("a");
+    EXPECT_EQ(heard, (std::vector<std::string>{"textchange:doc", "statechange"}));
+    heard.clear();
+    area.appendText("b");
+    area.appendFormattedText("c", "red");
+    area.clearText();
+    EXPECT_EQ(heard.size(), 6u);
+
+    area.removeTextChangeListener();
+    heard.clear();
+    area.setText("d");  // "statechange" alone hears nothing
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST(GTextAreaEvents, ScrollingFiresScrollWithTheNewValue) {
+    GTextArea area(3, 20);
+    show(area);
+    std::string many;
+    for (int i = 0; i < 50; i++) {
+        many += "line\n";
+    }
+    area.setText(many);
+    std::vector<double> values;
+    area.setEventListener("scroll", [&](GEvent event) {
+        EXPECT_EQ(event.getEventType(), SCROLL_SCROLLED);
+        values.push_back(event.getY());
+    });
+    area.scrollToBottom();
+    const int maximum = guitest::onGui([&] { return editOf(area)->verticalScrollBar()->maximum(); });
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), maximum);
+}
+
+TEST(GTextAreaEvents, AKeyListenerThatIgnoresTheKeyKeepsItOutOfTheDocument) {
+    GTextArea area;
+    show(area);
+    std::vector<std::string> heard;
+    area.setKeyListener([&](GEvent event) {
+        heard.push_back(event.getName() + ":" + std::string(1, event.getKeyChar()));
+        if (event.getKeyChar() == 'x') {
+            event.ignore();
+        }
+    });
+    guitest::onGui([&] {
+        for (const char* letter : {"a", "x", "b"}) {
+            sendKey(area.getWidget(), QEvent::KeyPress, Qt::Key_A + (letter[0] - 'a'), letter);
+            sendKey(area.getWidget(), QEvent::KeyRelease, Qt::Key_A + (letter[0] - 'a'), letter);
+        }
+        sendKey(area.getWidget(), QEvent::KeyPress, Qt::Key_Tab, "\t");
+    });
+    EXPECT_EQ(area.getText(), "ab\t");
+    EXPECT_EQ(heard.front(), "keypress:a");
+    EXPECT_EQ(heard[1], "keyrelease:a");
+    EXPECT_EQ(heard.size(), 7u);  // never "keytype"
+
+    area.removeKeyListener();
+    guitest::onGui([&] { sendKey(area.getWidget(), QEvent::KeyPress, Qt::Key_X, "x"); });
+    EXPECT_EQ(area.getText(), "ab\tx");
+}
+
+TEST(GTextAreaEvents, MouseListenerHearsPressAndReleaseOnly) {
+    GTextArea area("some text");
+    show(area);
+    area.setMouseListener([] {});
+    EXPECT_TRUE(area.hasEventListener("mousepress"));
+    EXPECT_TRUE(area.hasEventListener("mouserelease"));
+    EXPECT_FALSE(area.hasEventListener("click"));
+
+    std::vector<std::string> heard;
+    area.setMouseListener([&](GEvent event) {
+        heard.push_back(event.getName() + "@" + std::to_string(static_cast<int>(event.getX())));
+    });
+    guitest::onGui([&] {
+        QWidget* viewport = editOf(area)->viewport();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(12, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+    });
+    EXPECT_EQ(heard, (std::vector<std::string>{"mousepress@12", "mouserelease@12"}));
+    area.removeMouseListener();
+    EXPECT_FALSE(area.hasEventListener("mousepress"));
+}
+
+TEST(GTextAreaEvents, ContextMenuRequestsAreAcceptedOrPassedOnNeverShown) {
+    GTextArea area("text");
+    show(area);
+    const auto requestAccepted = [&] {
+        return guitest::onGui([&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
+            event.setAccepted(false);
+            static_cast<_Internal_QTextEdit*>(editOf(area))->contextMenuEvent(&event);
+            return event.isAccepted() && QApplication::activePopupWidget() == nullptr;
+        });
+    };
+    EXPECT_TRUE(requestAccepted());
+    area.setContextMenuEnabled(false);
+    EXPECT_FALSE(area.isContextMenuEnabled());
+    EXPECT_FALSE(requestAccepted());
+}
+
+TEST(GTextAreaEvents, ADestroyedAreaLeavesAPlainEditorThatFiresNothing) {
+    QWidget* host = guitest::onGui([] {
+        auto* widget = new QWidget();
+        widget->setAttribute(Qt::WA_QuitOnClose, false);
+        widget->show();
+        return widget;
+    });
+    int heard = 0;
+    QTextEdit* edit = nullptr;
+    {
+        GTextArea area("", host);
+        edit = editOf(area);
+        guitest::onGui([&] { edit->show(); });
+        area.setTextChangeListener([&] { heard++; });
+        area.setKeyListener([&] { heard++; });
+    }
+    guitest::onGui([&] {
+        sendKey(edit, QEvent::KeyPress, Qt::Key_Q, "q");
+        edit->append("more");
+    });
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(guitest::onGui([&] { return edit->toPlainText().toStdString(); }), "q\nmore");
+    guitest::onGui([&] { delete host; });
+}
+
+// ---- HTML resources ----
+
+class GTextAreaResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_folder.isValid());
+        _smallPng = path("small.png");
+        QFile small(_smallPng);
+        ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+        small.write(pngBytes(3, 2));
+        small.close();
+
+        _fifo = path("fifo.png");
+        ASSERT_EQ(::mkfifo(_fifo.toLocal8Bit().constData(), 0600), 0);
+
+        _hugeFile = path("huge.png");  // sparse: no disk space taken
+        QFile huge(_hugeFile);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(GTextResources::MAX_RESOURCE_BYTES + 1));
+        huge.close();
+
+        _css = path("style.css");
+        QFile css(_css);
+        ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+        css.write("p { color: red; }");
+        css.close();
+    }
+
+    QString path(const char* name) const { return _folder.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir _folder;
+    QString _smallPng;
+    QString _fifo;
+    QString _hugeFile;
+    QString _css;
+};
+
+// Every image named in HTML shown by the area, through the toolkit's own layout and painting: the size of
+// the image the document ended up with.
+TEST_F(GTextAreaResources, HtmlImagesLoadOnlyFromAllowedPlacesAndNeverBlockOrExhaustMemory) {
+    const QSize broken = guitest::onGui([] {
+        return GTextResources::load(QTextDocument::ImageResource, QUrl("http://example.com/a.png"))
+            .value<QImage>()
+            .size();
+    });
+    ASSERT_FALSE(broken.isEmpty());
+    const QString dataUrl = "data:image/png;base64," + QString::fromLatin1(pngBytes(5, 4).toBase64());
+    struct Case {
+        QString src;
+        QSize want;
+    };
+    const Case cases[] = {
+        {"file://" + _smallPng, QSize(3, 2)},
+        {_smallPng, QSize(3, 2)},
+        {dataUrl, QSize(5, 4)},
+        {":/qt-project.org/styles/commonstyle/images/file-16.png", QSize(16, 16)},
+        {"file:///dev/zero", broken},
+        {"/dev/zero", broken},
+        {"file:///dev/urandom", broken},
+        {"file://" + _fifo, broken},
+        {_fifo, broken},
+        {"file://" + _hugeFile, broken},
+        {"http://127.0.0.1:9/none.png", broken},
+        {path("missing.png"), broken},
+        {"data:image/png;base64,notanimage", broken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.src.toStdString());
+        GTextArea area(4, 20);
+        show(area);
+        area.setText("<p>before <img src='" + c.src.toStdString() + "'> after</p>");
+        const QSize loaded = guitest::onGui([&] {
+            QTextEdit* edit = editOf(area);
+            edit->document()->size();  // lays the document out, which loads its images
+            edit->viewport()->grab();  // and paints it
+            return edit->document()
+                ->resource(QTextDocument::ImageResource, QUrl(c.src))
+                .value<QImage>()
+                .size();
+        });
+        EXPECT_EQ(loaded, c.want);
+        EXPECT_EQ(area.getText(), "before \xEF\xBF\xBC after");  // the image is one object character
+    }
+}
+
+TEST_F(GTextAreaResources, StyleSheetsAndTheGuardsOwnAnswersFollowTheSameRules) {
+    guitest::onGui([&] {
+        const QUrl base = QUrl::fromLocalFile(_folder.path() + "/");
+        struct Case {
+            int type;
+            QUrl name;
+            QVariant want;
+        };
+        const Case cases[] = {
+            {QTextDocument::StyleSheetResource, QUrl("style.css"), QString("p { color: red; }")},
+            {QTextDocument::StyleSheetResource, QUrl::fromLocalFile(_fifo), QString("")},
+            {QTextDocument::StyleSheetResource, QUrl("file:///dev/zero"), QString("")},
+            {QTextDocument::HtmlResource, QUrl("style.css"), QByteArray("p { color: red; }")},
+            {QTextDocument::HtmlResource, QUrl("data:text/plain,a%20b"), QByteArray("a b")},
+            {QTextDocument::HtmlResource, QUrl("https://example.com/"), QByteArray("")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name.toString().toStdString());
+            const QVariant got = GTextResources::load(c.type, c.name, base);
+            EXPECT_FALSE(got.isNull());  // a null answer would let the toolkit read the file itself
+            EXPECT_EQ(got, c.want);
+        }
+        EXPECT_FALSE(GTextResources::readAllowed(QUrl::fromLocalFile(_hugeFile)).has_value());
+        EXPECT_EQ(GTextResources::readAllowed(QUrl::fromLocalFile(_smallPng))->size(), pngBytes(3, 2).size());
+    });
+
+    GTextArea area;
+    show(area);
+    area.setHtml("<html><head><link rel='stylesheet' href='file://" + _fifo.toStdString() +
+                 "'></head><body><p>styled</p></body></html>");
+    EXPECT_EQ(area.getText(), "styled");
+}
+
+TEST_F(GTextAreaResources, AnImageOfMorePixelsThanTheCapIsNotDecoded) {
+    // One bit per pixel and a single colour: a few kilobytes of PNG that decode to more pixels than allowed.
+    QImage big(6000, 6000, QImage::Format_Mono);
+    big.fill(0);
+    ASSERT_GT(static_cast<qint64>(big.width()) * big.height(), GTextResources::MAX_IMAGE_PIXELS);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(big.save(&buffer, "PNG"));
+    const QString url = "data:image/png;base64," + QString::fromLatin1(bytes.toBase64());
+    const QSize size = guitest::onGui(
+        [&] { return GTextResources::load(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size(); });
+    EXPECT_EQ(size, QSize(16, 16));  // the broken-image icon
+}
