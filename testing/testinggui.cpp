@@ -5,7 +5,10 @@
 #include "consoleinput.h"
 #include "crashhandlers.h"
 #include "errorexception.h"
+#include "fileutils.h"
+#include "gbrowserpane.h"
 #include "gthread.h"
+#include "gwindow.h"
 #include "memorydiagnostics.h"
 #include "randomnumbers.h"
 #include "stringlib.h"
@@ -13,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -190,6 +195,44 @@ std::string attributeValue(const std::string& text) {
     return quotedVersionOf(text);
 }
 
+// Every result window ever opened, with its pane: they stay open after their run (closing one ends the
+// program) and are never destroyed.
+Vector<std::pair<GWindow*, GBrowserPane*>>& resultWindows() {
+    static auto& windows = *new Vector<std::pair<GWindow*, GBrowserPane*>>();
+    return windows;
+}
+
+// The toolkit lays a long page out in steps after it has been set, so the scroll bar's range still grows
+// once the page is shown. A page shown at its end stays at its end while that goes on: the follower, a child
+// of the scroll bar, moves it along until the user scrolls or the next page comes. GUI thread only.
+const char* const END_FOLLOWER_NAME = "veltramEndFollower";
+
+void followTheEnd(QScrollBar* scrollBar) {
+    auto* follower = new QObject(scrollBar);
+    follower->setObjectName(END_FOLLOWER_NAME);
+    QObject::connect(scrollBar, &QScrollBar::rangeChanged, follower, [scrollBar](int, int maximum) {
+        scrollBar->setValue(maximum);
+        scrollBar->setSliderPosition(maximum);
+    });
+    QObject::connect(scrollBar, &QScrollBar::actionTriggered, follower,
+                     [follower]() { follower->deleteLater(); });
+}
+
+GBrowserPane* openResultWindow() {
+    auto* window = new GWindow(700, 600, true);
+    auto* pane = new GBrowserPane("");
+    std::string applicationName;
+    GThread::runOnQtGuiThread(
+        [&applicationName]() { applicationName = QCoreApplication::applicationName().toStdString(); });
+    window->setTitle("SimpleTest " + applicationName);
+    window->setExitOnClose(true);
+    window->add(pane);
+    window->setVisible(true);
+    window->requestFocus();
+    resultWindows().add({window, pane});
+    return pane;
+}
+
 }  // namespace
 
 bool runSimpleTests(Choice choice, Where where) {
@@ -295,8 +338,24 @@ void runSelectedGroups(Vector<TestGroup>& groups, Where where) {
 
     GBrowserPane* pane = nullptr;
     std::string styleSheet;
+    if (where == WINDOW_ONLY || where == CONSOLE_AND_WINDOW) {
+        pane = openResultWindow();
+        // A missing or unreadable style sheet leaves the page unstyled.
+        readEntireFile("testing/styles.css", styleSheet);
+    }
+    // The page is kept one piece per test and shown at a bounded rate while the run goes on, so that a
+    // large suite is not slowed down by rendering its whole page twice for every test.
     ResultPage page(styleSheet, groups);
-    (void)pane;
+    PageRefresher refresher([pane](const std::string& html, bool final) {
+        // The page keeps its scroll position while the run goes on, and shows the summary at the end.
+        setTextPreserveScroll(pane, html, !final);
+    });
+    auto showProgress = [&]() {
+        if (pane != nullptr) {
+            refresher.post(page.html(-1, -1, ""));
+        }
+    };
+    showProgress();
 
     int passed = 0;
     int total = 0;
@@ -310,6 +369,7 @@ void runSelectedGroups(Vector<TestGroup>& groups, Where where) {
             Test& test = group.tests[t];
             test.result = RUNNING;
             page.update(g, t, test);
+            showProgress();
 
             // The padding is the stream's own; its settings are put back so that the program's later
             // output is not padded with dots.
@@ -332,10 +392,14 @@ void runSelectedGroups(Vector<TestGroup>& groups, Where where) {
             }
             out << " =  " << label << std::endl << test.detail << std::flush;
             page.update(g, t, test);
+            showProgress();
         }
     }
 
     const std::string praise = praiseFor(passed, total);
+    if (pane != nullptr) {
+        refresher.finish(page.html(passed, total, praise));
+    }
     out << "You passed " << passed << " of " << total << " tests. " << praise << std::endl << std::endl;
 
     if (passed < total) {
@@ -427,7 +491,24 @@ std::string displayResults(GBrowserPane* pane, const std::string& styleSheet, co
     return praise;
 }
 
-void setTextPreserveScroll(GBrowserPane*, const std::string&, bool) {}
+void setTextPreserveScroll(GBrowserPane* pane, const std::string& html, bool keepScrollPosition) {
+    GThread::runOnQtGuiThread([pane, &html, keepScrollPosition]() {
+        auto* browser = qobject_cast<QTextBrowser*>(pane->getWidget());
+        QScrollBar* scrollBar = browser->verticalScrollBar();
+        delete scrollBar->findChild<QObject*>(END_FOLLOWER_NAME, Qt::FindDirectChildrenOnly);
+        int position = scrollBar->value();
+        browser->setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
+        if (!keepScrollPosition) {
+            position = scrollBar->maximum();
+        }
+        scrollBar->setValue(position);
+        scrollBar->setSliderPosition(position);
+        // After the moves above: moving the slider counts as the user's scrolling, which ends the following.
+        if (!keepScrollPosition) {
+            followTheEnd(scrollBar);
+        }
+    });
+}
 
 std::string affirmation() {
     static const Vector<std::string> praise = {
@@ -526,7 +607,7 @@ std::string ResultPage::html(int passed, int total, const std::string& praise) c
 // ---- showing pages while the run goes on ----
 
 struct PageRefresher::State {
-    std::function<void(const std::string&)> show;
+    std::function<void(const std::string&, bool)> show;
     std::mutex mutex;  // over the fields below
     std::string latest;
     bool scheduled = false;  // a showing of the latest page is on its way
@@ -544,13 +625,13 @@ void PageRefresher::showLatest(const std::shared_ptr<State>& state) {
         html = std::move(state->latest);
         state->scheduled = false;
     }
-    state->show(html);
+    state->show(html, false);
     // Measured after showing, so that the GUI thread has the interval free for other work however long a
     // page takes to render.
     state->lastShown = std::chrono::steady_clock::now();
 }
 
-PageRefresher::PageRefresher(std::function<void(const std::string&)> show)
+PageRefresher::PageRefresher(std::function<void(const std::string& html, bool final)> show)
     : _state(std::make_shared<State>()) {
     _state->show = std::move(show);
 }
@@ -577,7 +658,7 @@ void PageRefresher::finish(const std::string& html) {
         std::lock_guard<std::mutex> lock(_state->mutex);
         _state->finished = true;
     }
-    GThread::runOnQtGuiThread([this, &html]() { _state->show(html); });
+    GThread::runOnQtGuiThread([this, &html]() { _state->show(html, true); });
 }
 
 }  // namespace SimpleTest

@@ -124,8 +124,8 @@ class PageRefresher {
 public:
     static constexpr int MINIMUM_INTERVAL_MS = 200;
 
-    // The show function runs on the GUI thread.
-    explicit PageRefresher(std::function<void(const std::string&)> show);
+    // The show function runs on the GUI thread; final is true for the page that finish shows.
+    explicit PageRefresher(std::function<void(const std::string& html, bool final)> show);
 
     // Returns at once.
     void post(std::string html);

@@ -98,6 +98,15 @@ TEST_F(LearnerProgram, RunsEveryGroupPastAnErrorAndACrashInATest) {
     EXPECT_NE(out.find("You passed 4 of 10 tests. \n\nFailed tests:\n"), std::string::npos) << out;
 }
 
+// With the result window as well the console lines are the same, and the program ends normally.
+TEST_F(LearnerProgram, ReportsTheSameWithTheResultWindow) {
+    const ChildOutcome onConsole = run("5\n");
+    const ChildOutcome withWindow = run("5\n", "window");
+    EXPECT_EQ(withWindow.exitCode, 0);
+    EXPECT_EQ(withWindow.err, "");
+    EXPECT_EQ(withWindow.out, onConsole.out);
+}
+
 TEST_F(LearnerProgram, NoChoiceRunsNothing) {
     const ChildOutcome outcome = run("0\n");
     EXPECT_EQ(outcome.exitCode, 0);

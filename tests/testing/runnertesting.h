@@ -43,10 +43,12 @@ inline std::string withPraiseMarked(std::string text) {
 }
 
 // Gives the registry to the test empty and the standard output to a string, the standard input from one;
-// puts everything back afterwards.
-class RunnerTest : public ::testing::Test {
+// puts everything back afterwards. Over any fixture: WithCapturedRun<TempFolderTest>, for instance.
+template <typename Fixture>
+class WithCapturedRun : public Fixture {
 protected:
     void SetUp() override {
+        Fixture::SetUp();
         gTestsMap().clear();
         _savedOut = std::cout.rdbuf(_out.rdbuf());
         _savedIn = std::cin.rdbuf(_in.rdbuf());
@@ -55,6 +57,7 @@ protected:
         std::cout.rdbuf(_savedOut);
         std::cin.rdbuf(_savedIn);
         gTestsMap().clear();
+        Fixture::TearDown();
     }
 
     static void add(const std::string& file, int line, const std::string& name, const std::string& type,
@@ -74,3 +77,5 @@ private:
     std::streambuf* _savedOut = nullptr;
     std::streambuf* _savedIn = nullptr;
 };
+
+using RunnerTest = WithCapturedRun<::testing::Test>;
