@@ -30,12 +30,11 @@ auto readOnGuiThread(const Read& read) -> decltype(read()) {
     return std::move(*result);
 }
 
-// The widget's own cursor moved, without selection, and kept in view.
+// The widget's own cursor moved, without selection; setting it scrolls it into view.
 void moveWidgetCursor(QTextEdit* edit, QTextCursor::MoveOperation where) {
     QTextCursor cursor = edit->textCursor();
     cursor.movePosition(where, QTextCursor::MoveAnchor);
     edit->setTextCursor(cursor);
-    edit->ensureCursorVisible();
 }
 
 // The document's separators read the way its plain text writes them, so a selection reads as the same
@@ -221,7 +220,6 @@ void GTextArea::appendFormattedText(const std::string& text, const std::string& 
     const QString qtext = QString::fromStdString(text);
     GThread::runOnQtGuiThread([this, qtext, hasColor, rgb, font]() {
         QTextEdit* edit = _iqtextedit;
-        moveWidgetCursor(edit, QTextCursor::End);
         QTextCursor cursor = edit->textCursor();
         cursor.beginEditBlock();
         cursor.movePosition(QTextCursor::End);
@@ -238,9 +236,10 @@ void GTextArea::appendFormattedText(const std::string& text, const std::string& 
             cursor.insertText(qtext, format);
         }
         cursor.endEditBlock();
+        // The cursor now stands at the end without selection: set once, the widget's cursor ends where
+        // moving it to the end before and after would leave it, without laying out and scrolling three
+        // times per append.
         edit->setTextCursor(cursor);
-        edit->ensureCursorVisible();
-        moveWidgetCursor(edit, QTextCursor::End);
     });
 }
 
@@ -255,7 +254,7 @@ void GTextArea::appendText(const std::string& text) {
         QTextCursor cursor = _iqtextedit->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(qtext);
-        moveWidgetCursor(_iqtextedit, QTextCursor::End);
+        _iqtextedit->setTextCursor(cursor);  // at the end, without selection, scrolled into view
     });
 }
 
