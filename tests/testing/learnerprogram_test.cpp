@@ -1,5 +1,6 @@
 // A learner's program with passing and failing tests, run end to end through the library's own main: the
-// menu read from standard input, every console line as the runner writes it, and a normal exit.
+// menu read from standard input, every console line as the runner writes it, and a normal exit. Without a
+// display the console reads the process's standard input and echoes each answer it hands to the program.
 
 #include "childprocess.h"
 #include "tempfolder.h"
@@ -63,7 +64,7 @@ TEST_F(LearnerProgram, RunsTheChosenGroupAndListsWhatDidNotPass) {
     const std::string small = "triples a small number";
     const std::string negative = "triples a negative number";
     EXPECT_EQ(outcome.out,
-              kMenu + "\n[SimpleTest] ---- Tests from Arithmetic -----\n" +
+              kMenu + "1\n" + "\n[SimpleTest] ---- Tests from Arithmetic -----\n" +
                   starting(inType("Arithmetic", small), small, "Correct") +
                   starting(inType("Arithmetic", negative), negative, "Incorrect") + "    Line " +
                   std::to_string(lineOf(negative) + 1) +
@@ -110,7 +111,7 @@ TEST_F(LearnerProgram, ReportsTheSameWithTheResultWindow) {
 TEST_F(LearnerProgram, NoChoiceRunsNothing) {
     const ChildOutcome outcome = run("0\n");
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, kMenu + "No tests selected.\n\n");
+    EXPECT_EQ(outcome.out, kMenu + "0\nNo tests selected.\n\n");
 }
 
 }  // namespace
