@@ -2,15 +2,14 @@
 // its type's group and its file's, so 2,000 test runs), against showing the whole page again, synchronously,
 // before and after every test. Runs the way a program does: the event loop on the main thread, the
 // benchmarks on the program thread.
+#include "benchmarkmain.h"
 #include "gbrowserpane.h"
 #include "gwindow.h"
-#include "libraryentry.h"
 #include "testdriver.h"
 #include "testinggui.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -83,18 +82,5 @@ BENCHMARK(BM_WholePageTwicePerTest)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    veltramlib::ProgramOptions benchmarkRunner;
-    benchmarkRunner.main = []() {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
-    };
-    benchmarkRunner.crashHandlers = false;
-    benchmarkRunner.end = veltramlib::ProgramEnd::ReturnTheResult;
-    return veltramlib::runProgram(argc, argv, benchmarkRunner);
+    return benchmarkmain::runOnProgramThread(argc, argv);
 }
