@@ -185,9 +185,4 @@ void filelib_listDirectory(const std::string& path, Vector<std::string>& list) {
     }
 }
 
-std::string file_openFileDialog(const std::string& /*title*/, const std::string& /*mode*/,
-                                const std::string& /*path*/) {
-    return "";
-}
-
 }  // namespace platform

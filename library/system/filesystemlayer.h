@@ -43,7 +43,9 @@ std::string filelib_getSearchPathSeparator();
 // An empty path lists ".". Raises "listDirectory: Can't open \"path\"" with the list untouched.
 void filelib_listDirectory(const std::string& path, Vector<std::string>& list);
 
-// There is no graphical file dialog: shows nothing and returns the empty string.
+// The toolkit's file dialog, to open a file ("load") or to save one ("save"), starting at path; the chosen
+// path, or "" when the user cancels. Defined by the graphics layer with the file chooser, so that this
+// layer includes no graphics header. Needs the GUI thread, as every dialog does.
 std::string file_openFileDialog(const std::string& title, const std::string& mode, const std::string& path);
 
 }  // namespace platform

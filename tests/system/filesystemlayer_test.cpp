@@ -187,10 +187,9 @@ TEST_F(FileSystemLayer, WorkingDirectoryAndAbsolutePaths) {
               "getCurrentDirectory: No such file or directory");
 }
 
-TEST_F(FileSystemLayer, FixedSeparatorsAndNoDialog) {
+TEST_F(FileSystemLayer, FixedSeparators) {
     EXPECT_EQ(filelib_getDirectoryPathSeparator(), "/");
     EXPECT_EQ(filelib_getSearchPathSeparator(), ":");
-    EXPECT_EQ(file_openFileDialog("Open", "load", "/"), "");
 }
 
 }  // namespace

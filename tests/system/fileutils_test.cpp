@@ -415,15 +415,4 @@ TEST_F(FileUtils, PromptEndsAtTheEndOfInput) {
     EXPECT_EQ(output, "Unable to open that file.  Try again.\nInput file: ");
 }
 
-TEST_F(FileUtils, NoFileDialog) {
-    std::ifstream input;
-    std::ofstream output;
-    EXPECT_EQ(openFileDialog(input), "");
-    EXPECT_EQ(openFileDialog(input, "Open", "/"), "");
-    EXPECT_EQ(openFileDialog(output, "Save"), "");
-    EXPECT_EQ(openFileDialog("Open", "/"), "");
-    EXPECT_FALSE(input.is_open());
-    EXPECT_TRUE(input.good());
-}
-
 }  // namespace
