@@ -1,29 +1,255 @@
 #pragma once
-// The console window and the console's switch, as library sources see them. Programs include console.h,
-// which adds the static object that switches the console on; library sources include this header (or the
-// runtime's consoleseam.h) instead, so that linking the library alone leaves the console off.
+// The graphical console: one window per process holding a text area into which the standard output and
+// error streams are written (in the output and error colours) and from which the standard input stream is
+// read, a line at a time, as the user types it or as an input script supplies it. Programs include
+// console.h, which switches the console on; library sources include this header instead, so that linking
+// the library alone leaves the console off.
 //
-// Until the graphical console window exists the console only keeps its state: it is enabled, initialised
-// and shut down (with a reason), and the standard streams stay the process's own.
+// Threads. The window and its text area live on the GUI thread, which also runs the key handling and the
+// line editing. print and readLine run on the calling thread (the program thread, as a rule). Printed text
+// goes into the transcript at once and is shown by the GUI thread in the order printed; print waits for the
+// window only while it lags behind by more than a bounded amount, and every read, clear and shutdown first
+// waits until everything printed before it is shown, so a prompt is always on screen before a read waits.
+//
+// The line being typed is held twice, in the console's own copy and as the run of bold input-coloured
+// characters at the end of the document; output printed while a line is being typed goes before that run,
+// so the run stays whole and equal to the copy. Keys that would change the document behind the console's
+// back (Tab, drops, input-method text) are consumed or routed through the same typing path.
 
-#include "consoleseam.h"
-
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <streambuf>
 #include <string>
+#include <vector>
 
-// The console window as the runtime sees it: shutting it down with a reason.
-class GConsoleWindow {
+#include "consoleinputqueue.h"
+#include "consoleseam.h"
+#include "gevent.h"
+#include "gwindow.h"
+
+class GTextArea;
+class QFont;
+class QObject;
+class QTextDecoder;
+
+namespace veltramlib {
+namespace qtgui {
+class ConsoleStreambufQt;
+}  // namespace qtgui
+}  // namespace veltramlib
+
+class GConsoleWindow : public GWindow {
 public:
-    static GConsoleWindow* instance();
+    static const std::string CONFIG_FILE_NAME;
+    static const std::string DEFAULT_FONT_FAMILY;
+    static const std::string DEFAULT_FONT_WEIGHT;
+    static const int DEFAULT_FONT_SIZE;
+    static const int MIN_FONT_SIZE;
+    static const int MAX_FONT_SIZE;
+    static const std::string DEFAULT_ERROR_COLOR;
+    static const std::string DEFAULT_ERROR_COLOR_DARK_MODE;
+    static const std::string DEFAULT_USER_INPUT_COLOR;
+    static const std::string DEFAULT_USER_INPUT_COLOR_DARK_MODE;
+    static const double DEFAULT_X;
+    static const double DEFAULT_Y;
+    static const double DEFAULT_WIDTH;
+    static const double DEFAULT_HEIGHT;
+    static const bool ALLOW_RICH_INPUT_EDITING;
 
-    // Marks the console as shut down, flushes the standard streams and adds " [reason]" to the title
-    // (unless the reason is empty or the title already holds it).
-    void shutdown(const std::string& reason);
+    // The one console window, made on the GUI thread the first time any thread asks.
+    static GConsoleWindow* instance();
+    // Whether the window exists; never makes it.
+    static bool isInitialized();
+    static bool consoleEnabled();
+    static void setConsoleEnabled(bool enabled);
+    // "Monospace-12" (with the weight when one is set); "Courier New-13" on macOS.
+    static std::string getDefaultFont();
+
+    ~GConsoleWindow() override;
+
+    // Shuts the console down with "Close", then closes the window by its close operation.
+    void close() override;
+    void setBackground(int color) override;
+    void setBackground(const std::string& color) override;
+    // Scaled by the screen's ratio on a high-density screen with scaling on, within the screen.
+    void setSize(double width, double height) override;
+
+    virtual void clearConsole();
+    virtual void clipboardCopy();
+    virtual void clipboardCut();
+    virtual void clipboardPaste();
+    // Compares the transcript with an expected-output file; a hook the comparison window fills in.
+    virtual void compareOutput(const std::string& filename);
+    // Everything shown in the console as plain text: printed text and every line handed to the program.
+    virtual std::string getAllOutput() const;
+    virtual std::string getBackground() const;
+    virtual int getBackgroundInt() const;
+    virtual std::string getColor() const;
+    virtual int getColorInt() const;
+    virtual std::string getErrorColor() const;
+    virtual std::string getFont() const;
+    virtual std::string getForeground() const;
+    virtual int getForegroundInt() const;
+    virtual std::string getOutputColor() const;
+    virtual std::string getUserInputColor() const;
+    virtual bool hasInputScript() const;
+    virtual bool isClearEnabled() const;
+    virtual bool isEcho() const;
+    virtual bool isLocationSaved() const;
+    virtual bool isLocked() const;
+    // Reads the settings file; a hook the settings file fills in.
+    virtual void loadConfiguration();
+    // The first "input-<number>...txt" under ".", "./input" and "./output" becomes the input script; with an
+    // "expected-output-<number>...txt" there, the output is compared with it once the program has ended.
+    virtual void loadInputScript(int number);
+    // A regular file only, below the size cap; anything else is refused with a message in the console.
+    virtual void loadInputScript(const std::string& filename);
+    virtual void print(const std::string& text, bool isError = false);
+    virtual void println(bool isError = false);
+    virtual void println(const std::string& text, bool isError = false);
+    // The next input line without its line end: a script line first, else a typed one, waiting until one
+    // comes. "" after shutdown or at the end of input.
+    virtual std::string readLine();
+    virtual void save();
+    virtual void saveAs(const std::string& filename = "");
+    // Writes the settings file; a hook the settings file fills in.
+    virtual void saveConfiguration(bool prompt = true);
+    virtual void selectAll();
+    virtual void setClearEnabled(bool clearEnabled);
+    virtual void setConsoleSize(double width, double height);
+    virtual void setColor(int color);
+    virtual void setColor(const std::string& color);
+    // Ignored while locked or shut down.
+    virtual void setEcho(bool echo);
+    // A colour text GColor rejects raises here, before anything changes.
+    virtual void setErrorColor(const std::string& errorColor);
+    virtual void setFont(const QFont& font);
+    virtual void setFont(const std::string& font);
+    virtual void setForeground(int color);
+    virtual void setForeground(const std::string& color);
+    virtual void setLocationSaved(bool locationSaved);
+    virtual void setLocked(bool locked);
+    virtual void setOutputColor(int rgb);
+    // Recolours the whole text (every character then takes the first one's format with the new colour).
+    virtual void setOutputColor(const std::string& outputColor);
+    virtual void setUserInputColor(const std::string& userInputColor);
+    virtual void showAboutDialog();
+    virtual void showColorDialog(bool background = false);
+    virtual void showCompareOutputDialog();
+    virtual void showFontDialog();
+    virtual void showInputScriptDialog();
+    virtual void showPrintDialog();
+    // Ends the console's life as a console, leaving the window open: input is ignored from now on, the
+    // standard streams are handed back to the process, the text becomes read-only, and " [reason]" is added
+    // to the title unless the reason is empty or already there.
+    virtual void shutdown(const std::string& reason);
+
+    // While one lives, print on its thread does not echo error text (for text already on the real standard
+    // error).
+    class EchoPause {
+    public:
+        EchoPause();
+        ~EchoPause();
+        EchoPause(const EchoPause&) = delete;
+        EchoPause& operator=(const EchoPause&) = delete;
+
+    private:
+        bool _wasPaused;
+    };
+
+    // readLine telling an end of input apart from an empty line.
+    std::string readLine(bool& inputEnded);
     bool isShutdown() const;
-    bool isLocked() const;
-    std::string getTitle() const;
+    // Whether a read is waiting for a line.
+    bool isWaitingForInput() const;
+    GTextArea* getTextArea() const;
 
 private:
-    GConsoleWindow() = default;
+    // How a piece of text is shown.
+    enum class PieceKind { OUTPUT, ERROR, SCRIPT_INPUT };
+    struct Piece {
+        std::string text;
+        PieceKind kind;
+    };
+
+    static std::atomic<GConsoleWindow*> _instance;
+    static std::atomic<bool> _consoleEnabled;
+
+    GConsoleWindow();
+    void _initMenuBar();
+    void _initWidgets();
+    void _initStreams();
+
+    // ---- output (any thread), shown on the GUI thread ----
+    void queueForDisplay(std::string text, PieceKind kind, bool endsInCarriageReturn = false);
+    // Shows what was printed. Without everything, gives the event loop its turn after a time slice and
+    // goes on in a later turn; key handling and waits show everything, so the document keeps the order of
+    // the transcript.
+    void showPendingOutput(bool everything = false);
+    void waitUntilOutputIsShown();
+    void appendPieces(const std::vector<Piece>& pieces);
+
+    // ---- key handling and line editing, GUI thread ----
+    void handleKeyEvent(GEvent event);
+    void processKeyPress(GEvent event);
+    void processUserInputKey(int key);
+    void processUserInputEnterKey();
+    void processBackspace(int key);
+    void processCommandHistory(int step);
+    void processEof();
+    void setUserInput(const std::string& text);
+    void typeText(const std::string& text);
+    int getUserInputStart() const;
+    int getUserInputEnd() const;
+    bool isCursorInUserInputArea() const;
+    bool isSelectionInUserInputArea() const;
+    void moveCursorWithinInput(int position, bool extendSelection);
+    void reshowUserInput();
+    // A line from the process's own standard input, entered as if typed (the console without a display).
+    void enterOutsideLine(const std::string& line);
+    void startReadingProcessInput();
+    friend void ::initializeQtGraphicalConsole();
+
+    GTextArea* _textArea = nullptr;  // owned by the window's toolkit side, never deleted
+    std::atomic<bool> _clearEnabled{true};
+    std::atomic<bool> _echo{false};
+    std::atomic<bool> _locationSaved{false};
+    std::atomic<bool> _locked{false};
+    std::atomic<bool> _waitingForInput{false};
+    std::atomic<bool> _shutDown{false};
+    std::atomic<bool> _readsProcessInput{false};  // lines come from the process's standard input
+    bool _echoTypedLines = true;                  // false when a terminal already shows them
+
+    mutable std::mutex _colorMutex;
+    std::string _errorColor;      // under _colorMutex; "" means the default
+    std::string _outputColor;     // under _colorMutex; "" means the default
+    std::string _userInputColor;  // under _colorMutex; "" means the default
+
+    std::string _userInput;  // GUI thread only: the line being typed, equal to the input run's text
+    std::string _saveFileName;
+    ConsoleInputQueue _input;
+
+    veltramlib::qtgui::ConsoleStreambufQt* _consoleBuffer = nullptr;  // never deleted
+    veltramlib::qtgui::ConsoleStreambufQt* _errorBuffer = nullptr;    // never deleted
+    std::streambuf* _savedInputBuffer = nullptr;                      // under _outputMutex
+    std::streambuf* _savedOutputBuffer = nullptr;                     // under _outputMutex
+    std::streambuf* _savedErrorBuffer = nullptr;                      // under _outputMutex
+
+    // The output mutex is held only for short bookkeeping, never while waiting for the GUI thread or while
+    // the document changes.
+    mutable std::mutex _outputMutex;
+    std::condition_variable _outputShown;
+    std::string _transcript;                       // under _outputMutex
+    std::vector<Piece> _pendingOutput;             // under _outputMutex: printed, not yet shown
+    std::size_t _pendingBytes = 0;                 // under _outputMutex
+    bool _showScheduled = false;                   // under _outputMutex
+    bool _afterCarriageReturn[2] = {};             // under _outputMutex: output, error
+    bool _showing = false;                         // GUI thread only: a show is under way (no re-entry)
+    std::unique_ptr<QTextDecoder> _outputDecoder;  // GUI thread only: pieces may split a character
+    std::unique_ptr<QTextDecoder> _errorDecoder;   // GUI thread only
+    QObject* _inputFilter = nullptr;               // owned by the text area's toolkit widget
 };
 
 void setConsoleEnabled(bool enabled);

@@ -3,6 +3,7 @@
 // (library/console), so that the runtime includes no console header. Nothing here switches the console
 // on: a program does that by including console.h, which no library source includes.
 
+#include <functional>
 #include <string>
 
 // Whether the console is enabled.
@@ -19,5 +20,8 @@ namespace veltramlib {
 void shutdownConsoleWindow(const std::string& reason);
 // The console window's title.
 std::string getConsoleTitle();
+// Runs the function with the console's echo of error text to the process's real standard error off for this
+// thread, for text that is on that stream already.
+void runWithoutConsoleEcho(const std::function<void()>& function);
 
 }  // namespace veltramlib

@@ -1,5 +1,6 @@
 #include "crashhandlers.h"
 
+#include "consoleseam.h"
 #include "crashhandlers_internal.h"
 #include "crashreport.h"
 #include "gthread.h"
@@ -254,9 +255,11 @@ bool runThreadBodyGuarded(const std::function<void()>& body) {
         if (guard.faulted) {
             flushProgramOutput();
             reportFatalEventSignalSafe(guard.message, guard.details);
-            // When the console holds the standard error stream, the report shows in its window too.
+            // When the console holds the standard error stream, the report shows in its window too (but
+            // is not echoed: it is on the process's standard error already).
             if (std::cerr.rdbuf() != originalErrorBuffer) {
-                reportFatalEvent(guard.message, guard.details);
+                veltramlib::runWithoutConsoleEcho(
+                    [&guard]() { reportFatalEvent(guard.message, guard.details); });
             }
         }
         finishCrashedThread();

@@ -1,6 +1,8 @@
 #include "exitlibrary.h"
 
 #include "errorexception.h"
+#include "gthread.h"
+#include "qtgui.h"
 
 #include <atomic>
 #include <cstdio>
@@ -31,6 +33,14 @@ void std::__veltramlib__exitLibrary(int status) {
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
+        // The process's statics go while it ends: the GUI thread must not be painting a window meanwhile, so
+        // it ends the process itself, as exitGraphics does, while this thread waits.
+        if (QtGui::instance()->getApplication() != nullptr && !GThread::iAmRunningOnTheQtGuiThread()) {
+            GThread::runOnQtGuiThreadAsync([status]() { std::exit(status); });
+            while (true) {
+                GThread::getCurrentThread()->sleep(1000);
+            }
+        }
         std::exit(status);
     }
     error("Program tried to call exit(" + std::to_string(status) +

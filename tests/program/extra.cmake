@@ -2,3 +2,5 @@
 # need it built first.
 target_compile_definitions(program_tests PRIVATE WORDCOUNT_PATH="$<TARGET_FILE:wordcount>")
 add_dependencies(program_tests wordcount)
+# The end-to-end test on the real X server saves a screenshot of the console window here.
+target_compile_definitions(program_tests PRIVATE CONSOLE_SCREENSHOT_PATH="${CMAKE_CURRENT_BINARY_DIR}/console-screenshot.png")

@@ -1,12 +1,29 @@
 // The word-count program end to end: the built executable runs as a child process in a temporary folder
-// with a scripted standard input, and its whole standard output is compared byte for byte.
+// and its whole standard output is compared byte for byte. Without a display its console reads the
+// process's standard input and echoes every line it hands to the program; on the real X server the test
+// types into the console window.
 
 #include "childprocess.h"
+#include "stringlib.h"
 #include "tempfolder.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <cstdlib>
+#include <thread>
 
 #include <string>
 #include <utility>
@@ -35,13 +52,30 @@ std::string report(int uniqueWords, const std::vector<std::pair<std::string, int
     return text;
 }
 
+// A prompt followed by the echo of the answer the program read.
+std::string answered(const std::string& answer) {
+    return kPrompt + answer + "\n";
+}
+
+const std::string kWordsFile = "beta alpha Gamma beta delta epsilon zeta eta theta iota kappa\n";
+const std::string kWordsReport = report(10, {{"Gamma", 1},
+                                             {"alpha", 1},
+                                             {"beta", 2},
+                                             {"delta", 1},
+                                             {"epsilon", 1},
+                                             {"eta", 1},
+                                             {"iota", 1},
+                                             {"kappa", 1},
+                                             {"theta", 1},
+                                             {"zeta", 1}});
+
 class WordCountProgram : public TempFolderTest {
 protected:
-    // Runs the program in the test's folder with the given standard input on the given toolkit platform;
-    // answers its standard output and expects a normal exit with status 0 and nothing on standard error.
-    std::string run(const std::string& input, const char* platform = "offscreen") {
+    // Runs the program without a display in the test's folder with the given standard input; answers its
+    // standard output and expects a normal exit with status 0 and nothing on standard error.
+    std::string run(const std::string& input) {
         const ChildOutcome outcome =
-            ChildProcess(WORDCOUNT_PATH).set("QT_QPA_PLATFORM", platform).withInput(input).run();
+            ChildProcess(WORDCOUNT_PATH).set("QT_QPA_PLATFORM", "offscreen").withInput(input).run();
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, "");
         return outcome.out;
@@ -49,35 +83,20 @@ protected:
 };
 
 TEST_F(WordCountProgram, CountsTheExampleAfterAMissingFile) {
-    writeFile("words.txt", "beta alpha Gamma beta delta epsilon zeta eta theta iota kappa\n");
-    const std::string want =
-        kWelcome + kPrompt + kCannotOpen + kPrompt +
-        "That file contained 10 unique words. Wow!\n"
-        "\n"
-        "Here are the word counts for the first 10 words (alphabetically) in the file: \n"
-        "Gamma: 1\n\nalpha: 1\n\nbeta: 2\n\ndelta: 1\n\nepsilon: 1\n\n"
-        "eta: 1\n\niota: 1\n\nkappa: 1\n\ntheta: 1\n\nzeta: 1\n\n" +
-        kPrompt + kDone;
-    EXPECT_EQ(run("nosuch.txt\nwords.txt\n\n"), want);
+    writeFile("words.txt", kWordsFile);
+    EXPECT_EQ(run("nosuch.txt\nwords.txt\n\n"), kWelcome + answered("nosuch.txt") + kCannotOpen +
+                                                    answered("words.txt") + kWordsReport + answered("") +
+                                                    kDone);
 }
 
 TEST_F(WordCountProgram, EndsAtAnEmptyNameOrTheEndOfInput) {
-    EXPECT_EQ(run("\n"), kWelcome + kPrompt + kDone);
-    EXPECT_EQ(run(""), kWelcome + kPrompt + kDone);
+    EXPECT_EQ(run("\n"), kWelcome + answered("") + kDone);
+    // The end of the input is echoed as the end of the line the program waited for.
+    EXPECT_EQ(run(""), kWelcome + answered("") + kDone);
     writeFile("one.txt", "word\n");
     // The last name has no line end and is still read; then the input ends.
-    EXPECT_EQ(run("one.txt"), kWelcome + kPrompt + report(1, {{"word", 1}}) + kPrompt + kDone);
-}
-
-// The way a user starts it: on a real X server (the test command provides one), where the program must
-// still end by itself once its dialogue is over and no window is open.
-TEST_F(WordCountProgram, RunsToTheEndOnARealDisplay) {
-    const char* display = getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no X server";
-    }
-    writeFile("one.txt", "word word\n");
-    EXPECT_EQ(run("one.txt\n\n", "xcb"), kWelcome + kPrompt + report(1, {{"word", 2}}) + kPrompt + kDone);
+    EXPECT_EQ(run("one.txt"),
+              kWelcome + answered("one.txt") + report(1, {{"word", 1}}) + answered("") + kDone);
 }
 
 TEST_F(WordCountProgram, CountsWordsBetweenSingleBlanks) {
@@ -112,7 +131,7 @@ TEST_F(WordCountProgram, CountsWordsBetweenSingleBlanks) {
                      {"f", 1},
                      {"g", 1},
                      {"h", 1}})},
-        // The carriage return stays on the last word of each line.
+        // The carriage return stays on the last word of each line (the echo keeps it as it is).
         {"crlf", "one two\r\ntwo one\r\n", report(4, {{"one", 1}, {"one\r", 1}, {"two", 1}, {"two\r", 1}})},
         // Leading blank, tab inside a word, punctuation attached.
         {"blanks", " x\ty x, x\n", report(4, {{"x", 1}, {"x\ty", 1}, {"x,", 1}})},
@@ -122,16 +141,155 @@ TEST_F(WordCountProgram, CountsWordsBetweenSingleBlanks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile("input.txt", c.contents);
-        EXPECT_EQ(run("input.txt\n\n"), kWelcome + kPrompt + c.want + kPrompt + kDone);
+        EXPECT_EQ(run("input.txt\n\n"), kWelcome + answered("input.txt") + c.want + answered("") + kDone);
     }
 }
 
 TEST_F(WordCountProgram, ExpandsNamesAndRefusesWhatCannotBeOpened) {
     writeFile(home + "/h.txt", "home home\n");
     ASSERT_EQ(mkdir("folder", 0700), 0);
-    EXPECT_EQ(run("~/h.txt\nfolder\n~nosuchuser_zz/x\n\n"), kWelcome + kPrompt + report(1, {{"home", 2}}) +
-                                                                kPrompt + kCannotOpen + kPrompt +
-                                                                kCannotOpen + kPrompt + kDone);
+    EXPECT_EQ(run("~/h.txt\nfolder\n~nosuchuser_zz/x\n\n"),
+              kWelcome + answered("~/h.txt") + report(1, {{"home", 2}}) + answered("folder") + kCannotOpen +
+                  answered("~nosuchuser_zz/x") + kCannotOpen + answered("") + kDone);
+}
+
+// ---- on the real X server, typed into the console window ----
+
+// The program as a learner starts it, with its standard output and error going to files (so the echo can
+// never block on a pipe), ended by force if it outlives the test.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& outPath, const std::string& errPath) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; entry++) {
+            const std::string variable = *entry;
+            if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("ASAN_OPTIONS=", 0) != 0) {
+                environment.push_back(variable);
+            }
+        }
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        // The toolkit's display connection keeps allocations the leak check would report.
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(WORDCOUNT_PATH), nullptr};
+        if (posix_spawn(&_pid, WORDCOUNT_PATH, &actions, nullptr, argv, envp.data()) != 0) {
+            _pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunningProgram() {
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool started() const { return _pid > 0; }
+
+    // The exit status, or -1 when it has not ended normally within the time.
+    int waitForExit(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(_pid, &status, WNOHANG) == _pid) {
+                _pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t _pid = -1;
+};
+
+// Runs xdotool with the arguments; its standard output.
+std::string xdotool(const std::vector<std::string>& arguments) {
+    const ChildOutcome outcome = ChildProcess("/usr/bin/xdotool")
+                                     .withArguments(arguments)
+                                     .withTimeLimit(std::chrono::seconds(30))
+                                     .run();
+    EXPECT_EQ(outcome.exitCode, 0) << "xdotool " << arguments.front() << ": " << outcome.err;
+    std::string out = outcome.out;
+    while (!out.empty() && out.back() == '\n') {
+        out.pop_back();
+    }
+    return out;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// Saves the window as it is on the screen, through a toolkit application of this process on the same
+// display.
+bool saveScreenshot(unsigned long windowId, const std::string& path) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int argc = 1;
+    static char name[] = "wordcount_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    const QPixmap shot = application->primaryScreen()->grabWindow(static_cast<WId>(windowId));
+    return !shot.isNull() && shot.save(QString::fromStdString(path), "PNG");
+}
+
+TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
+    const char* display = getenv("DISPLAY");
+    if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
+        GTEST_SKIP() << "needs an X server and xdotool";
+    }
+    writeFile("words.txt", kWordsFile);
+    const std::string outPath = root + "/out.txt";
+    const std::string errPath = root + "/err.txt";
+    RunningProgram program(outPath, errPath);
+    ASSERT_TRUE(program.started());
+    const std::string window = xdotool({"search", "--sync", "--name", " Console$"});
+    ASSERT_FALSE(window.empty());
+    // Typed once the program waits for the name, so the window shows the dialogue in its order.
+    auto printed = [&outPath]() { return readFile(outPath); };
+    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
+        << printed();
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"type", "--delay", "40", "words.txt"});
+    // The console as a person sees it: the dialogue so far and the name being typed, in the input colour.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
+    EXPECT_TRUE(saveScreenshot(std::stoul(window), CONSOLE_SCREENSHOT_PATH));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(
+        waitFor([&]() { return printed() == kWelcome + answered("words.txt") + kWordsReport + kPrompt; },
+                std::chrono::seconds(60)))
+        << printed();
+    xdotool({"key", "Return"});
+    // The program has ended (no read is pending) once its last line is out and the title says so.
+    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(60))) << printed();
+    ASSERT_TRUE(waitFor(
+        [&]() {
+            return endsWith(xdotool({"getwindowname", window}), " Console [Completed]");
+        },
+        std::chrono::seconds(30)));
+    xdotool({"key", "--window", window, "ctrl+q"});
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(printed(), kWelcome + answered("words.txt") + kWordsReport + answered("") + kDone +
+                             "\n\n[Program exiting due to window close event]\n");
+    EXPECT_EQ(readFile(errPath), "");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ int occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-const char* const AFTER_CRASH = "after the program: running=0 result=0 console title= [Terminated]\n";
+const char* const AFTER_CRASH =
+    "after the program: running=0 result=0 console title=scenario_program Console [Terminated]\n";
 
 }  // namespace
 

@@ -24,14 +24,18 @@ TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
 TEST(Entry, ProgramEndTellsTheConsoleKeepsItsResultAndWindowsStayOpen) {
     const ChildOutcome outcome = runScenario("completed");
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, std::string("after the program: running=0 result=7 console title= [Completed]\n") +
-                               WINDOW_CLOSE_EXIT);
+    EXPECT_EQ(
+        outcome.out,
+        std::string(
+            "after the program: running=0 result=7 console title=scenario_program Console [Completed]\n") +
+            WINDOW_CLOSE_EXIT);
 }
 
 TEST(Entry, ProgramReadsAndWritesTheStandardStreamsToTheEnd) {
     const ChildOutcome outcome = scenarioProcess("echo").withInput("first\nsecond\n").run();
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, "read: first\nread: second\n2 lines, all done!\n");
+    // The console echoes each line it hands to the program, and the end of the input as a line end.
+    EXPECT_EQ(outcome.out, "first\nread: first\nsecond\nread: second\n\n2 lines, all done!\n");
 }
 
 TEST(Entry, StartsTheToolkitAndTheProgramThreadBeforeTheProgram) {
