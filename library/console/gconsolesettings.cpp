@@ -3,6 +3,9 @@
 #include "errorexception.h"
 #include "fileutils.h"
 #include "gcolor.h"
+#include "gconsolewindow.h"
+#include "goptionpane.h"
+#include "gtextarea.h"
 #include "stringlib.h"
 
 #include <QRandomGenerator>
@@ -18,8 +21,6 @@
 #include <unistd.h>
 
 namespace consolesettings {
-
-const std::string FILE_NAME = "vtl-jar-settings.txt";
 
 std::string settingsFilePath(const std::string& fileName) {
     return getTempDirectory() + "/" + fileName;
@@ -270,3 +271,23 @@ bool saveSettingsFile(const std::string& path, const std::string& background, co
 }
 
 }  // namespace consolesettings
+
+// ---- the console window's side ----
+
+void GConsoleWindow::loadConfiguration() {
+    consolesettings::loadSettingsFile(consolesettings::settingsFilePath(CONFIG_FILE_NAME),
+                                      {[this](const std::string& font) { setFont(font); },
+                                       [this](const std::string& color) { setBackground(color); },
+                                       [this](const std::string& color) { setForeground(color); }});
+}
+
+void GConsoleWindow::saveConfiguration(bool prompt) {
+    if (prompt && GOptionPane::showConfirmDialog(this, "Make this the default for future console windows?",
+                                                 "Save configuration?",
+                                                 GOptionPane::CONFIRM_YES_NO) == GOptionPane::CONFIRM_NO) {
+        return;
+    }
+    // A failed write changes nothing the user could act on: the choice stays in force for this run.
+    consolesettings::saveSettingsFile(consolesettings::settingsFilePath(CONFIG_FILE_NAME),
+                                      _textArea->getBackground(), getOutputColor(), _textArea->getFont());
+}

@@ -2,7 +2,8 @@
 // The console's settings file: where it lies, the four lines the console writes, how a file is read back,
 // and the careful file handling that a fixed name in a shared temporary folder (often /tmp, open to every
 // user of the machine) needs. Nothing here knows the console window: it hands in its current values when
-// saving and the setters to apply when loading.
+// saving and the setters to apply when loading. (GConsoleWindow::loadConfiguration and saveConfiguration,
+// defined beside these, are the console's side.)
 //
 // Also the two careful file operations the console's menus use for the files the user names: reading a
 // regular file of bounded size, and replacing a file's text atomically.
@@ -14,13 +15,12 @@
 
 namespace consolesettings {
 
-// "vtl-jar-settings.txt"
-extern const std::string FILE_NAME;
 // A settings file larger than this is not read.
 constexpr long SIZE_LIMIT = 64 * 1024;
 
 // The temporary folder, "/" and the name; the "/" is added even when the folder text already ends in one.
-std::string settingsFilePath(const std::string& fileName = FILE_NAME);
+// The console passes GConsoleWindow::CONFIG_FILE_NAME.
+std::string settingsFilePath(const std::string& fileName);
 
 // The file as the console writes it: the comment line, then "background=", "foreground=" and "font=" with
 // the values, each line ended by a line feed.

@@ -1,5 +1,6 @@
 #include "gdiffgui.h"
 
+#include "consolesettings.h"
 #include "diff.h"
 #include "gcolor.h"
 #include "gevent.h"
@@ -70,11 +71,6 @@ QString printable(const std::string& line) {
     return QString::fromStdString(stringutils::toPrintable(line) + "\n");
 }
 
-// The console's font, which all three areas share.
-std::string consoleFontText() {
-    return "Monospace-12";
-}
-
 // Escape on the window itself (the splitter handles hold the focus at times) hides it as Escape in a text
 // area does.
 class EscapeCloser : public QObject {
@@ -113,7 +109,7 @@ GDiffGui::GDiffGui(const std::string& name1, const std::string& text1, const std
         _leftRightSplitter = new QSplitter(Qt::Horizontal, _window->getWidget());
         _window->setCloseOperation(GWindow::CLOSE_HIDE);
 
-        const std::string font = consoleFontText();
+        const std::string font = getConsoleFont();
         auto closeOnEscape = [this](GEvent event) {
             if (event.getEventType() == KEY_PRESSED && event.getKeyChar() == 27) {
                 _window->close();

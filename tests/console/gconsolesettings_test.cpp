@@ -5,6 +5,7 @@
 
 #include "errorexception.h"
 #include "fileutils.h"
+#include "gconsolewindow.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,16 @@ protected:
 };
 
 TEST_F(ConsoleSettingsFile, LiesInTheTemporaryFolderWithTheSeparatorAlwaysAdded) {
-    EXPECT_EQ(consolesettings::settingsFilePath(), tmp + "/vtl-jar-settings.txt");
+    EXPECT_EQ(consolesettings::settingsFilePath(GConsoleWindow::CONFIG_FILE_NAME),
+              tmp + "/vtl-jar-settings.txt");
     environment.set("TMPDIR", "/x/");
-    EXPECT_EQ(consolesettings::settingsFilePath(), "/x//vtl-jar-settings.txt");
+    EXPECT_EQ(consolesettings::settingsFilePath(GConsoleWindow::CONFIG_FILE_NAME),
+              "/x//vtl-jar-settings.txt");
     for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
         environment.unset(name);
     }
-    EXPECT_EQ(consolesettings::settingsFilePath(), "/tmp/vtl-jar-settings.txt");
+    EXPECT_EQ(consolesettings::settingsFilePath(GConsoleWindow::CONFIG_FILE_NAME),
+              "/tmp/vtl-jar-settings.txt");
 }
 
 TEST_F(ConsoleSettingsFile, IsWrittenByteForByteAsAPrivateRegularFile) {
