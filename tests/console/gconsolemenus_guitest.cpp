@@ -474,7 +474,9 @@ TEST_F(ConsoleMenus, TheSettingsFileIsAppliedWhenTheConsoleIsMadeAndBadValuesAre
     EXPECT_EQ(documentText(), "still prints\n");
 }
 
-TEST_F(ConsoleMenus, TheAboutBoxComesFromTheHelpMenuTheToolbarAndF1) {
+TEST_F(ConsoleMenus, TheAboutBoxComesFromTheHelpMenuTheToolbarAndF1WithItsPathEscaped) {
+    // The folder the library is installed into, as the about text names it, holds markup characters.
+    environment.set("XDG_DATA_HOME", root + "/data<&>");
     std::vector<std::string> titles;
     std::vector<std::string> texts;
     auto record = [&](QWidget* dialog) {
@@ -497,6 +499,9 @@ TEST_F(ConsoleMenus, TheAboutBoxComesFromTheHelpMenuTheToolbarAndF1) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(titles, std::vector<std::string>(3, "About Veltram Library"));
     EXPECT_NE(texts[0].find("Veltram Library version 2020.1"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("Installed into " + root + "/data&lt;&amp;&gt;/dx417"), std::string::npos)
+        << texts[0];
+    EXPECT_EQ(texts[0].find("data<"), std::string::npos);
     EXPECT_EQ(texts[1], texts[0]);
     EXPECT_EQ(texts[2], texts[0]);
 }

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,11 +252,38 @@ bool saveScreenshot(unsigned long windowId, const std::string& path) {
     return !shot.isNull() && shot.save(QString::fromStdString(path), "PNG");
 }
 
+// The tests on the real display take turns: run side by side, each would find the other's console window
+// by its title, and keys typed into the focused window could reach the wrong one. The lock file lies in
+// the build folder beside the screenshots.
+class RealDisplayTurn {
+public:
+    RealDisplayTurn() {
+        const std::string shot = CONSOLE_SCREENSHOT_PATH;
+        const std::string path = shot.substr(0, shot.rfind('/') + 1) + "real-display.lock";
+        _fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(_fd, 0) << path;
+        if (_fd >= 0) {
+            EXPECT_EQ(flock(_fd, LOCK_EX), 0);
+        }
+    }
+    ~RealDisplayTurn() {
+        if (_fd >= 0) {
+            close(_fd);
+        }
+    }
+    RealDisplayTurn(const RealDisplayTurn&) = delete;
+    RealDisplayTurn& operator=(const RealDisplayTurn&) = delete;
+
+private:
+    int _fd = -1;
+};
+
 TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     const char* display = getenv("DISPLAY");
     if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
         GTEST_SKIP() << "needs an X server and xdotool";
     }
+    RealDisplayTurn turn;
     writeFile("words.txt", kWordsFile);
     const std::string outPath = root + "/out.txt";
     const std::string errPath = root + "/err.txt";
@@ -289,6 +317,46 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0);
     EXPECT_EQ(printed(), kWelcome + answered("words.txt") + kWordsReport + answered("") + kDone +
                              "\n\n[Program exiting due to window close event]\n");
+    EXPECT_EQ(readFile(errPath), "");
+}
+
+// A numbered input script loaded with Ctrl+1 answers the program; once the program has ended, its output is
+// compared with the expected-output file beside the script, in a comparison window of its own.
+TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHasEnded) {
+    const char* display = getenv("DISPLAY");
+    if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
+        GTEST_SKIP() << "needs an X server and xdotool";
+    }
+    RealDisplayTurn turn;
+    writeFile("words.txt", kWordsFile);
+    ASSERT_EQ(mkdir("input", 0700), 0);
+    ASSERT_EQ(mkdir("output", 0700), 0);
+    writeFile("input/input-1.txt", "words.txt\n\n");
+    // One line differs, so the window has a difference to show.
+    const std::string expected =
+        kWelcome + answered("words.txt") + kWordsReport + answered("") + "All done.\n";
+    writeFile("output/expected-output-1.txt", expected);
+    const std::string outPath = root + "/out.txt";
+    const std::string errPath = root + "/err.txt";
+    RunningProgram program(outPath, errPath);
+    ASSERT_TRUE(program.started());
+    const std::string console = xdotool({"search", "--sync", "--name", " Console$"});
+    ASSERT_FALSE(console.empty());
+    auto printed = [&outPath]() { return readFile(outPath); };
+    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
+        << printed();
+    // Sent to the console itself: another test's window on the same display may hold the focus.
+    xdotool({"key", "--window", console, "ctrl+1"});
+    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(60))) << printed();
+    const std::string comparison = xdotool({"search", "--sync", "--name", "^Compare Output$"});
+    ASSERT_FALSE(comparison.empty());
+    EXPECT_TRUE(endsWith(xdotool({"getwindowname", console}), " Console [Completed]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
+    std::string shotPath = CONSOLE_SCREENSHOT_PATH;
+    shotPath = shotPath.substr(0, shotPath.rfind('/') + 1) + "compare-output-screenshot.png";
+    EXPECT_TRUE(saveScreenshot(std::stoul(comparison), shotPath));
+    xdotool({"key", "--window", console, "ctrl+q"});
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0);
     EXPECT_EQ(readFile(errPath), "");
 }
 
