@@ -2,10 +2,13 @@
 // editing on the GUI thread, the clipboard, clearing and input scripts.
 #include "gconsolewindow.h"
 
+#include "fileutils.h"
 #include "gclipboard.h"
+#include "gfilechooser.h"
 #include "gtextarea.h"
 #include "gthread.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,6 +16,7 @@
 #include <QTextDecoder>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
@@ -29,8 +33,11 @@ const char* const CLEARED_BANNER = "==================== (console cleared) =====
 constexpr std::size_t MAX_PENDING_BYTES = 1024 * 1024;
 // One show takes at most this much text at a time, and gives the event loop its turn after this long, so
 // the window answers the user while a flood of output goes in.
-constexpr std::size_t SHOW_BATCH_BYTES = 256 * 1024;
-constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(25);
+constexpr std::size_t SHOW_BATCH_BYTES = 32 * 1024;
+constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(20);
+// A line longer than this that is still being printed waits for its end, but no longer than the hold.
+constexpr std::size_t LONG_LINE_BYTES = 16 * 1024;
+constexpr auto LONGEST_HOLD = std::chrono::milliseconds(250);
 
 QTextEdit* editorOf(GTextArea* area) {
     return static_cast<QTextEdit*>(area->getWidget());
@@ -128,15 +135,24 @@ void GConsoleWindow::queueForDisplay(std::string text, PieceKind kind, bool ends
         if (!_showing) {
             showPendingOutput();
         } else if (mustSchedule) {
-            GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+            scheduleShow();
         }
         return;
     }
     if (mustSchedule) {
-        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+        scheduleShow();
     }
     lock.lock();
     _outputShown.wait(lock, [this]() { return _pendingBytes <= MAX_PENDING_BYTES; });
+}
+
+void GConsoleWindow::scheduleShow() {
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        // The asynchronous hand-off would run it at once here: a later turn of the event loop instead.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this]() { showPendingOutput(); });
+    } else {
+        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+    }
 }
 
 void GConsoleWindow::waitUntilOutputIsShown() {
@@ -150,12 +166,12 @@ void GConsoleWindow::waitUntilOutputIsShown() {
     if (_pendingBytes == 0 && _pendingOutput.empty()) {
         return;
     }
-    if (!_showScheduled) {
-        _showScheduled = true;
-        lock.unlock();
-        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
-        lock.lock();
-    }
+    // Everything, a long unfinished line included: the waiting thread is about to read or end.
+    _showEverythingRequested = true;
+    _showScheduled = true;
+    lock.unlock();
+    GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+    lock.lock();
     _outputShown.wait(lock, [this]() { return _pendingBytes == 0 && _pendingOutput.empty(); });
 }
 
@@ -164,19 +180,60 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         return;
     }
     _showing = true;
-    const auto sliceEnd = std::chrono::steady_clock::now() + SHOW_TIME_SLICE;
+    {
+        std::lock_guard<std::mutex> lock(_outputMutex);
+        everything = everything || _showEverythingRequested;
+        _showEverythingRequested = false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto sliceEnd = now + SHOW_TIME_SLICE;
+    const int lastBlockLength = editorOf(_textArea)->document()->lastBlock().length();
     bool shownSome = false;
     while (true) {
         std::vector<Piece> batch;
         std::size_t bytes = 0;
         {
             std::lock_guard<std::mutex> lock(_outputMutex);
-            if (_pendingOutput.empty()) {
+            // A line still being printed is laid out again whenever it grows: a long one waits for its end
+            // (or a moment), so it is laid out once rather than once a piece.
+            std::size_t showable = _pendingOutput.size();
+            if (!everything) {
+                std::size_t tailBytes = 0;
+                while (showable > 0 && _pendingOutput[showable - 1].text.back() != '\n') {
+                    showable--;
+                    tailBytes += _pendingOutput[showable].text.size();
+                }
+                const bool longLine = tailBytes + static_cast<std::size_t>(lastBlockLength) > LONG_LINE_BYTES;
+                if (showable == _pendingOutput.size() || !longLine) {
+                    _holdingSince.reset();
+                    showable = _pendingOutput.size();
+                } else {
+                    if (!_holdingSince) {
+                        _holdingSince = now;
+                    }
+                    const auto heldFor = now - *_holdingSince;
+                    if (heldFor >= LONGEST_HOLD) {
+                        _holdingSince.reset();
+                        showable = _pendingOutput.size();
+                    } else if (showable == 0) {
+                        // Shown when the line ends, or when the hold is over.
+                        _showScheduled = false;
+                        const auto remaining =
+                            std::chrono::duration_cast<std::chrono::milliseconds>(LONGEST_HOLD - heldFor);
+                        QTimer::singleShot(static_cast<int>(remaining.count()) + 1,
+                                           QCoreApplication::instance(), [this]() { showPendingOutput(); });
+                        break;
+                    }
+                }
+            }
+            if (showable == 0) {
                 _showScheduled = false;
                 break;
             }
+            // A batch ends at a line end where it can, so that a long line goes in whole.
             std::size_t count = 0;
-            while (count < _pendingOutput.size() && bytes < SHOW_BATCH_BYTES) {
+            while (count < showable &&
+                   (bytes < SHOW_BATCH_BYTES || _pendingOutput[count - 1].text.back() != '\n')) {
                 bytes += _pendingOutput[count].text.size();
                 count++;
             }
@@ -194,7 +251,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         if (!everything && std::chrono::steady_clock::now() >= sliceEnd) {
             std::lock_guard<std::mutex> lock(_outputMutex);
             if (!_pendingOutput.empty()) {
-                GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+                scheduleShow();
             } else {
                 _showScheduled = false;
             }
@@ -289,7 +346,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
         _pendingBytes += taken.line.size() + 1;
         if (!_showScheduled) {
             _showScheduled = true;
-            GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+            scheduleShow();
         }
     }
     if (_echo && (_echoTypedLines || taken.fromScript)) {
@@ -545,9 +602,7 @@ void GConsoleWindow::processUserInputKey(int key) {
         const int start = getUserInputStart();
         if (cursor.hasSelection()) {
             if (isSelectionInUserInputArea()) {
-                _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - start),
-                                 static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
-                cursor.removeSelectedText();
+                removeSelectedInput(cursor);
             } else {
                 cursor.clearSelection();  // typing must not replace output
             }
@@ -566,6 +621,12 @@ void GConsoleWindow::processUserInputKey(int key) {
     _userInput += character;
     edit->setTextCursor(end);
     edit->ensureCursorVisible();
+}
+
+void GConsoleWindow::removeSelectedInput(QTextCursor& cursor) {
+    _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - getUserInputStart()),
+                     static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
+    cursor.removeSelectedText();
 }
 
 void GConsoleWindow::typeText(const std::string& text) {
@@ -621,9 +682,7 @@ void GConsoleWindow::processBackspace(int key) {
     const int start = getUserInputStart();
     const int end = getUserInputEnd();
     if (cursor.hasSelection() && isSelectionInUserInputArea()) {
-        _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - start),
-                         static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
-        cursor.removeSelectedText();
+        removeSelectedInput(cursor);
         edit->setTextCursor(cursor);
         return;
     }
@@ -709,11 +768,7 @@ void GConsoleWindow::clipboardCut() {
         QTextEdit* edit = editorOf(_textArea);
         QTextCursor cursor = edit->textCursor();
         const std::string selected = cursor.selectedText().toStdString();
-        _userInput.erase(static_cast<std::size_t>(cursor.selectionStart() - getUserInputStart()),
-                         static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart()));
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        cursor.endEditBlock();
+        removeSelectedInput(cursor);
         edit->setTextCursor(cursor);
         GClipboard::set(selected);
     });
@@ -813,7 +868,13 @@ void GConsoleWindow::loadInputScript(const std::string& filename) {
 }
 
 void GConsoleWindow::showInputScriptDialog() {
-    // Needs the file chooser: until it exists there is no dialog to show.
+    if (_shutDown) {
+        return;
+    }
+    const std::string filename = GFileChooser::showOpenDialog(getWidget(), "Select an input script file");
+    if (!filename.empty() && fileExists(filename)) {
+        loadInputScript(filename);
+    }
 }
 
 // ---- the process's own standard input, without a display ----

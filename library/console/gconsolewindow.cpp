@@ -145,6 +145,9 @@ void GConsoleWindow::_initWidgets() {
     _textArea->setFont(getDefaultFont());
     QTextEdit* edit = static_cast<QTextEdit*>(_textArea->getWidget());
     edit->setTabChangesFocus(false);
+    // Lines break at the edge, as in a terminal. Breaking at word boundaries searches ahead for one, so a
+    // line of a million characters without a blank would take minutes to lay out.
+    edit->setWordWrapMode(QTextOption::WrapAnywhere);
     edit->document()->setUndoRedoEnabled(false);
     edit->setAcceptDrops(false);
     edit->viewport()->setAcceptDrops(false);

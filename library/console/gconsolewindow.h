@@ -17,9 +17,11 @@
 // back (Tab, drops, input-method text) are consumed or routed through the same typing path.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@
 class GTextArea;
 class QFont;
 class QObject;
+class QTextCursor;
 class QTextDecoder;
 
 namespace veltramlib {
@@ -188,6 +191,8 @@ private:
     // goes on in a later turn; key handling and waits show everything, so the document keeps the order of
     // the transcript.
     void showPendingOutput(bool everything = false);
+    // A show on the GUI thread, in a later turn of its event loop when asked there.
+    void scheduleShow();
     void waitUntilOutputIsShown();
     void appendPieces(const std::vector<Piece>& pieces);
 
@@ -201,6 +206,8 @@ private:
     void processEof();
     void setUserInput(const std::string& text);
     void typeText(const std::string& text);
+    // A selection inside the line being typed, out of the document and the console's copy alike.
+    void removeSelectedInput(QTextCursor& cursor);
     int getUserInputStart() const;
     int getUserInputEnd() const;
     bool isCursorInUserInputArea() const;
@@ -241,12 +248,15 @@ private:
     // the document changes.
     mutable std::mutex _outputMutex;
     std::condition_variable _outputShown;
-    std::string _transcript;                       // under _outputMutex
-    std::vector<Piece> _pendingOutput;             // under _outputMutex: printed, not yet shown
-    std::size_t _pendingBytes = 0;                 // under _outputMutex
-    bool _showScheduled = false;                   // under _outputMutex
-    bool _afterCarriageReturn[2] = {};             // under _outputMutex: output, error
-    bool _showing = false;                         // GUI thread only: a show is under way (no re-entry)
+    std::string _transcript;                // under _outputMutex
+    std::vector<Piece> _pendingOutput;      // under _outputMutex: printed, not yet shown
+    std::size_t _pendingBytes = 0;          // under _outputMutex
+    bool _showScheduled = false;            // under _outputMutex
+    bool _showEverythingRequested = false;  // under _outputMutex: a thread waits for all of it
+    bool _afterCarriageReturn[2] = {};      // under _outputMutex: output, error
+    bool _showing = false;                  // GUI thread only: a show is under way (no re-entry)
+    // GUI thread only: since when a long unfinished line has been held back.
+    std::optional<std::chrono::steady_clock::time_point> _holdingSince;
     std::unique_ptr<QTextDecoder> _outputDecoder;  // GUI thread only: pieces may split a character
     std::unique_ptr<QTextDecoder> _errorDecoder;   // GUI thread only
     QObject* _inputFilter = nullptr;               // owned by the text area's toolkit widget

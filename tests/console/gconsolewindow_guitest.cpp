@@ -9,7 +9,9 @@
 #include "gclipboard.h"
 #include "tempfolder.h"
 
+#include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QTimer>
 
 #include <cmath>
 #include <iostream>
@@ -74,6 +76,17 @@ TEST(ConsoleWindow, StreamBuffersHandOnLinesAndFullBuffersAndReadWordByWord) {
     ASSERT_TRUE(pending.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
     EXPECT_EQ(pending.get(), "one|two");
     EXPECT_EQ(documentText(), std::string(5000, 'x') + "\nName: one two\n");
+}
+
+TEST(ConsoleWindow, ALongLineWithoutALineEndIsShownWholeBeforeAReadWaits) {
+    console();
+    const std::string longLine(20000, 'y');
+    std::cout << longLine << std::flush;
+    auto pending = startRead();
+    EXPECT_EQ(documentText(), longLine);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(isDone(pending));
+    EXPECT_EQ(documentText(), longLine + "\n");
 }
 
 TEST(ConsoleWindow, TypingEditsTheInputInPlaceAndEnterHandsTheLineOver) {
@@ -248,6 +261,31 @@ TEST_F(ConsoleScripts, ScriptLinesComeFirstOnePerReadShownBoldAndEchoed) {
     EXPECT_EQ(text, "typed\nfirst\n\nthird\n");
     EXPECT_EQ(formatAt(6).color, kInputColor);
     EXPECT_TRUE(formatAt(6).bold);
+}
+
+TEST_F(ConsoleScripts, TheDialogLoadsTheChosenScript) {
+    writeFile("answers.txt", "chosen\n");
+    const QString path = QString::fromStdString(root + "/answers.txt");
+    console();
+    std::string title;
+    QTimer* chooser = guitest::onGui([&title, path] {
+        auto* timer = new QTimer();
+        QObject::connect(timer, &QTimer::timeout, [&title, path, timer] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                title = dialog->windowTitle().toStdString();
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        timer->start(10);
+        return timer;
+    });
+    console()->showInputScriptDialog();
+    guitest::onGui([chooser] { delete chooser; });
+    EXPECT_EQ(title, "Select an input script file");
+    EXPECT_TRUE(console()->hasInputScript());
+    EXPECT_EQ(console()->readLine(), "chosen");
 }
 
 TEST_F(ConsoleScripts, AFolderOrAPipeIsRefusedWithAMessageAndAMissingFileSaysNothing) {

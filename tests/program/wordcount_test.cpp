@@ -293,28 +293,35 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     ASSERT_FALSE(window.empty());
     // Typed once the program waits for the name, so the window shows the dialogue in its order.
     auto printed = [&outPath]() { return readFile(outPath); };
-    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
+    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(20)))
         << printed();
     xdotool({"windowfocus", "--sync", window});
     xdotool({"type", "--delay", "40", "words.txt"});
     // The console as a person sees it: the dialogue so far and the name being typed, in the input colour.
+    // The README shows this picture: copy it to docs/console.png by hand to refresh it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
     EXPECT_TRUE(saveScreenshot(std::stoul(window), CONSOLE_SCREENSHOT_PATH));
     xdotool({"key", "Return"});
     ASSERT_TRUE(
         waitFor([&]() { return printed() == kWelcome + answered("words.txt") + kWordsReport + kPrompt; },
-                std::chrono::seconds(60)))
+                std::chrono::seconds(20)))
         << printed();
     xdotool({"key", "Return"});
     // The program has ended (no read is pending) once its last line is out and the title says so.
-    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(60))) << printed();
+    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(20))) << printed();
     ASSERT_TRUE(waitFor(
         [&]() {
             return endsWith(xdotool({"getwindowname", window}), " Console [Completed]");
         },
         std::chrono::seconds(30)));
-    xdotool({"key", "--window", window, "ctrl+q"});
-    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0);
+    // Through the keyboard, to the focused window: the window is gone once the key has done its work, so
+    // xdotool's own ending may report it missing.
+    xdotool({"windowfocus", "--sync", window});
+    ChildProcess("/usr/bin/xdotool")
+        .withArguments({"key", "ctrl+q"})
+        .withTimeLimit(std::chrono::seconds(30))
+        .run();
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
     EXPECT_EQ(printed(), kWelcome + answered("words.txt") + kWordsReport + answered("") + kDone +
                              "\n\n[Program exiting due to window close event]\n");
     EXPECT_EQ(readFile(errPath), "");
