@@ -1,6 +1,8 @@
 // Cost of handing closures to the GUI thread from the program thread: the synchronous round trip (median and
-// 99th percentile per call) and the throughput of the asynchronous form. Runs the way a program does: the
-// event loop on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+// 99th percentile per call), the same for a closure that keeps the GUI thread busy for a while (what the
+// wait adds beyond the closure's own time), and the throughput of the asynchronous form. Runs the way a
+// program does: the event loop on the main thread, the benchmarks on the program thread, started by the
+// library's own start-up.
 #include "benchmarkmain.h"
 #include "gthread.h"
 
@@ -29,6 +31,34 @@ void BM_SyncHandoffRoundTrip(benchmark::State& state) {
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 BENCHMARK(BM_SyncHandoffRoundTrip)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A closure busy for the given number of microseconds, longer than the caller's yielding before it blocks:
+// overhead_us is what the wait adds to it.
+void BM_SyncHandoffBusyClosure(benchmark::State& state) {
+    const auto busy = std::chrono::microseconds(state.range(0));
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        GThread::runOnQtGuiThread([busy]() {
+            const auto until = std::chrono::steady_clock::now() + busy;
+            while (std::chrono::steady_clock::now() < until) {
+                guiCounter++;
+            }
+        });
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    const double busyMicros = static_cast<double>(busy.count());
+    state.counters["median_overhead_us"] = micros[micros.size() / 2] - busyMicros;
+    state.counters["p99_overhead_us"] = micros[micros.size() * 99 / 100] - busyMicros;
+}
+BENCHMARK(BM_SyncHandoffBusyClosure)
+    ->Arg(300)
+    ->Iterations(2000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AsyncHandoffThroughput(benchmark::State& state) {
     const int batch = static_cast<int>(state.range(0));

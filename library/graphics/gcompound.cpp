@@ -58,7 +58,7 @@ GCompound::Region GCompound::regionOf(const GObject* gobj) {
     if (gobj->isTransformed()) {
         return Region{true, GRectangle()};
     }
-    return Region{false, gobj->getBounds().enlargedBy((gobj->getLineWidth() + 1) / 2)};
+    return Region{false, gobj->getBounds().enlargedBy(veltramlib::repaintMargin(gobj->getLineWidth()))};
 }
 
 void GCompound::repaintAfterChange(const Region& region) {

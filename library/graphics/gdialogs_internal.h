@@ -1,14 +1,21 @@
 #pragma once
-// What the standard dialogs (option pane and choosers) share on the GUI thread: how a toolkit dialog is
-// prepared and run modally. Library sources only.
+// What the standard dialogs (option pane, choosers and the image comparison dialog) share on the GUI thread:
+// how a toolkit dialog is prepared and run modally, and Escape on widgets that fire no key events. Library
+// sources only.
 
 #include "gwindow.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace dialogs_internal {
 
@@ -41,5 +48,26 @@ Answer runModal(Dialog* dialog, Answer cancelled, ReadAnswer readAnswer) {
     delete dialog;
     return answer;
 }
+
+// Hands Escape pressed on a toolkit widget to the action, for widgets whose toolkit side turns no key
+// presses into events (the button's does not). Owned by the widget it watches.
+class EscapeKeyFilter : public QObject {
+public:
+    EscapeKeyFilter(QWidget* watched, std::function<void()> action)
+        : QObject(watched), _action(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            _action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> _action;
+};
 
 }  // namespace dialogs_internal

@@ -60,6 +60,11 @@ GImage::GImage(QImage* qimage) : GObject(0, 0, 0, 0) {
     _height = qimage->height();
 }
 
+GImage::GImage(const QImage& image) : GObject(0, 0, image.width(), image.height()) {
+    _ownedImage = std::make_unique<QImage>(image);
+    _qimage = _ownedImage.get();
+}
+
 GImage::~GImage() {
     detachFromParent();
 }

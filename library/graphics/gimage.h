@@ -25,6 +25,9 @@ public:
     GImage(double width, double height);
     // Shows the image without taking it over.
     explicit GImage(QImage* qimage);
+    // Shows a copy of its own; the toolkit shares the pixels until either side changes them, so this is
+    // cheap and the shape keeps showing what the image held at this moment.
+    explicit GImage(const QImage& image);
     ~GImage() override;
 
     void draw(QPainter* painter) override;

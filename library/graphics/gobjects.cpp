@@ -56,6 +56,10 @@ int veltramlib::toPixel(double value) {
     return static_cast<int>(value);
 }
 
+double veltramlib::repaintMargin(double lineWidth) {
+    return (std::max(1.0, lineWidth) + 1) / 2;
+}
+
 using veltramlib::toPixel;
 
 // ---- GObject ----

@@ -324,4 +324,10 @@ namespace veltramlib {
 // A painter coordinate: truncated towards zero, held to the int range (NaN becomes 0).
 int toPixel(double value);
 
+// How far a shape's outline reaches beyond its bounds on every side, for repainting: half of the line width
+// plus one. A width below 1 still draws the thinnest line (the pen takes the width truncated, and 0 is one
+// pixel), so it reaches as far as a width of 1; a negative width would otherwise shrink the region and leave
+// the outline's old pixels on the screen.
+double repaintMargin(double lineWidth);
+
 }  // namespace veltramlib

@@ -19,12 +19,7 @@
 #include <QPushButton>
 #include <QSet>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -129,73 +124,6 @@ int runOptionBox(QWidget* parent, const std::string& message, const Vector<std::
         const int index = buttons.indexOf(static_cast<QPushButton*>(shown.clickedButton()));
         return index == cancelIndex ? -1 : index;
     });
-}
-
-// Hands Escape pressed on a toolkit widget to the action, for widgets whose toolkit side turns no key
-// presses into events (the button's does not). Owned by the widget it watches.
-class EscapeKeyFilter : public QObject {
-public:
-    EscapeKeyFilter(QWidget* watched, std::function<void()> action)
-        : QObject(watched), _action(std::move(action)) {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            _action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> _action;
-};
-
-// The whole file, read through one descriptor that was checked to be a regular file no larger than the
-// limit: checking the name first and opening it afterwards would let the name be swapped for a pipe or a
-// device in between, and opening without blocking keeps a pipe from stopping the open itself.
-std::string readTextFile(const std::string& fileName) {
-    const std::string prefix = "GOptionPane::showTextFileDialogForFile: ";
-    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error(prefix + "Can't open \"" + fileName + "\": " + std::strerror(errno));
-    }
-    struct stat info {};
-    std::string problem;
-    if (fstat(fd, &info) != 0) {
-        problem = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
-    } else if (info.st_size > GOptionPane::TEXT_FILE_SIZE_LIMIT) {
-        problem = "larger than " + std::to_string(GOptionPane::TEXT_FILE_SIZE_LIMIT) + " bytes";
-    }
-    std::string text;
-    if (problem.empty()) {
-        text.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        // The file may shrink while it is read; it cannot grow past what was allocated.
-        while (done < text.size()) {
-            const ssize_t count = read(fd, &text[done], text.size() - done);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                problem = std::strerror(errno);
-                break;
-            }
-            if (count == 0) {
-                break;
-            }
-            done += static_cast<size_t>(count);
-        }
-        text.resize(done);
-    }
-    close(fd);
-    if (!problem.empty()) {
-        error(prefix + "\"" + fileName + "\" is " + problem);
-    }
-    return text;
 }
 
 }  // namespace
@@ -351,11 +279,13 @@ void GOptionPane::showTextFileDialog(const std::string& fileText, const std::str
             window->close();
         }
     };
+    window->setKeyListener(escapeCloses);
     textArea->setKeyListener(escapeCloses);
     okButton->setKeyListener(escapeCloses);
     QWidget* buttonWidget = okButton->getWidget();
-    GThread::runOnQtGuiThread(
-        [buttonWidget, window]() { new EscapeKeyFilter(buttonWidget, [window]() { window->close(); }); });
+    GThread::runOnQtGuiThread([buttonWidget, window]() {
+        new dialogs_internal::EscapeKeyFilter(buttonWidget, [window]() { window->close(); });
+    });
 
     window->pack();
     window->center();
@@ -370,8 +300,4 @@ void GOptionPane::showTextFileDialog(QWidget* /*parent*/, const std::string& fil
 void GOptionPane::showTextFileDialog(GWindow* /*parent*/, const std::string& fileText,
                                      const std::string& title, int rows, int cols) {
     showTextFileDialog(fileText, title, rows, cols);
-}
-
-void GOptionPane::showTextFileDialogForFile(const std::string& fileName, const std::string& title) {
-    showTextFileDialog(readTextFile(fileName), title);
 }

@@ -89,11 +89,4 @@ public:
                                    const std::string& title = "", int rows = 20, int cols = 80);
     static void showTextFileDialog(GWindow* parent, const std::string& fileText,
                                    const std::string& title = "", int rows = 20, int cols = 80);
-
-    // The same window showing the text of the named file, which must be a regular file of at most
-    // TEXT_FILE_SIZE_LIMIT bytes (a device or a pipe under that name would never end): anything else raises
-    // "GOptionPane::showTextFileDialogForFile: " and what is wrong, and shows nothing.
-    static void showTextFileDialogForFile(const std::string& fileName, const std::string& title = "");
-
-    static constexpr long TEXT_FILE_SIZE_LIMIT = 4L * 1024 * 1024;
 };

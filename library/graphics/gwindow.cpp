@@ -5,6 +5,8 @@
 
 #include "gcontainer.h"
 #include "ginteractor.h"
+#include "glabel.h"
+#include "gtext.h"
 #include "gthread.h"
 #include "libraryentry.h"
 #include "qtgui.h"
@@ -119,8 +121,8 @@ void GWindow::_init(double width, double height, bool visible) {
         containerWidget->show();
         captureToolkitState();
     });
-    // Until the canvas fills the centre, the window itself takes the size asked for.
-    setSize(width, height);
+    ensureForwardTarget();
+    setCanvasSize(width, height);
     setWindowIcon(DEFAULT_ICON_FILENAME);
     setVisible(visible);
 }
@@ -241,8 +243,20 @@ void GWindow::add(GInteractor& interactor, double x, double y) {
     addToRegion(&interactor, REGION_CENTER);
 }
 
+GText* GWindow::centreTextShape(GInteractor* interactor, Region region) {
+    if (region != REGION_CENTER || interactor->getType() != "GLabel") {
+        return nullptr;
+    }
+    auto* label = static_cast<GLabel*>(interactor);
+    return label->hasGText() ? label->getGText() : nullptr;
+}
+
 void GWindow::addToRegion(GInteractor* interactor, Region region) {
     require::nonNull(interactor, "GWindow::addToRegion");
+    if (GText* text = centreTextShape(interactor, region)) {
+        add(text);
+        return;
+    }
     _regionContainer->addToRegion(interactor, toContainerRegion(region));
 }
 
@@ -260,6 +274,10 @@ void GWindow::addToRegion(GInteractor& interactor, const std::string& region) {
 
 void GWindow::removeFromRegion(GInteractor* interactor, Region region) {
     require::nonNull(interactor, "GWindow::removeFromRegion");
+    if (GText* text = centreTextShape(interactor, region)) {
+        remove(text);
+        return;
+    }
     _regionContainer->removeFromRegion(interactor, toContainerRegion(region));
 }
 
@@ -351,14 +369,6 @@ void GWindow::setRegionVerticalAlignment(const std::string& region, const std::s
 
 void GWindow::setRegionVerticalAlignment(Region region, VerticalAlignment valign) {
     _regionContainer->setRegionVerticalAlignment(toContainerRegion(region), valign);
-}
-
-void GWindow::setBackground(int color) {
-    _regionContainer->setBackground(color);
-}
-
-void GWindow::setBackground(const std::string& color) {
-    _regionContainer->setBackground(color);
 }
 
 // ---- the toolkit window ----

@@ -1,7 +1,12 @@
 #pragma once
 // The library's top-level window: a toolkit main window (_Internal_QMainWindow) that turns the window
-// system's events into window events, a region container of the border kind as its central widget, and a
-// menu bar, one toolbar and any number of repeating timers. Widgets go into the five regions.
+// system's events into window events, a region container of the border kind as its central widget, a
+// canvas in the container's centre, and a menu bar, one toolbar and any number of repeating timers. Widgets
+// go into the five regions, shapes onto the canvas.
+//
+// The window is a forward drawing surface: every drawing, pixel, pen and repaint call made on it goes to
+// its canvas, and so do its click, key and mouse listeners (the canvas fires those events; the window fires
+// only window events). The window's own pen is never used.
 //
 // The window follows the widget rules of ginteractor.h: toolkit work runs on the GUI thread while the caller
 // waits, arguments are checked on the caller's thread first, and the getters read a copy of the toolkit
@@ -15,13 +20,16 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include "gdrawingsurface.h"
 #include "geometry.h"
 #include "gobservable.h"
 #include "map.h"
 #include "set.h"
 
+class GCanvas;
 class GContainer;
 class GInteractor;
+class GText;
 class QAction;
 class QIcon;
 class QMenu;
@@ -29,7 +37,7 @@ class QPixmap;
 class QToolBar;
 class _Internal_QMainWindow;
 
-class GWindow : public GObservable {
+class GWindow : public GObservable, public GForwardDrawingSurface {
 public:
     enum Region { REGION_CENTER = 0, REGION_EAST = 1, REGION_NORTH = 2, REGION_SOUTH = 3, REGION_WEST = 4 };
 
@@ -57,6 +65,8 @@ public:
     virtual void add(GInteractor* interactor, double x, double y);
     virtual void add(GInteractor& interactor);
     virtual void add(GInteractor& interactor, double x, double y);
+    // The centre holds one widget, at first the canvas: another widget put there takes its place. A label
+    // that carries a text shape goes onto the canvas as that shape instead.
     virtual void addToRegion(GInteractor* interactor, Region region);
     virtual void addToRegion(GInteractor* interactor, const std::string& region = "Center");
     virtual void addToRegion(GInteractor& interactor, Region region);
@@ -72,6 +82,7 @@ public:
     // Takes the widget out of whatever region holds it.
     virtual void remove(GInteractor* interactor);
     virtual void remove(GInteractor& interactor);
+    // A label that carries a text shape is taken off the centre as that shape (see addToRegion).
     virtual void removeFromRegion(GInteractor* interactor, Region region);
     virtual void removeFromRegion(GInteractor* interactor, const std::string& region);
     virtual void removeFromRegion(GInteractor& interactor, Region region);
@@ -86,9 +97,47 @@ public:
     virtual void setRegionHorizontalAlignment(const std::string& region, const std::string& halign);
     virtual void setRegionVerticalAlignment(const std::string& region, const std::string& valign);
     virtual void setRegionVerticalAlignment(Region region, VerticalAlignment valign);
-    // The background of the region container.
-    virtual void setBackground(int color);
-    virtual void setBackground(const std::string& color);
+    // The background of the region container and of the canvas.
+    void setBackground(int color) override;
+    void setBackground(const std::string& color) override;
+
+    // ---- shapes and the canvas ----
+    // The canvas keeps the shape (neither copied nor owned).
+    virtual void add(GObject* obj);
+    virtual void add(GObject* obj, double x, double y);
+    virtual void add(GObject& obj);
+    virtual void add(GObject& obj, double x, double y);
+    virtual void remove(GObject* obj);
+    virtual void remove(GObject& obj);
+    // The canvas's shapes and pixels.
+    void clear() override;
+    virtual void clearCanvas();
+    virtual void clearCanvasObjects();
+    virtual void clearCanvasPixels();
+    // Opens the image comparison dialog: the image file as "expected output" against this window's canvas
+    // as "your output". A file that cannot be loaded raises the canvas's error. The flag is not used.
+    virtual void compareToImage(const std::string& filename, bool ignoreWindowSize = true) const;
+    virtual GCanvas* getCanvas() const;
+    // The canvas widget's own size.
+    virtual double getCanvasHeight() const;
+    virtual GDimension getCanvasSize() const;
+    virtual double getCanvasWidth() const;
+    // The canvas's shapes; null and 0 without a canvas.
+    virtual GObject* getGObject(int index) const;
+    virtual GObject* getGObjectAt(double x, double y) const;
+    virtual int getGObjectCount() const;
+    // 0 <= x < canvas width and 0 <= y < canvas height.
+    virtual bool inCanvasBounds(double x, double y) const;
+    bool isRepaintImmediately() const override;
+    // The canvas's load and save, with their errors.
+    virtual void loadCanvasPixels(const std::string& filename);
+    virtual void saveCanvasPixels(const std::string& filename);
+    // Fixes the canvas's minimum and preferred size, then packs the window around it; a negative width or
+    // height raises.
+    virtual void setCanvasSize(double width, double height);
+    virtual void setCanvasSize(const GDimension& size);
+    virtual void setCanvasWidth(double width);
+    virtual void setCanvasHeight(double height);
 
     // Trimmed and lower-cased, then the first of "north"/"top", "south"/"bottom", "west"/"left",
     // "east"/"right" found anywhere in it; anything else is the centre.
@@ -158,6 +207,16 @@ public:
     virtual void toFront();
 
     // ---- listeners and pauses ----
+    // Click, key and mouse listeners are the canvas's.
+    virtual void setClickListener(GEventListener func);
+    virtual void setClickListener(GEventListenerVoid func);
+    virtual void setKeyListener(GEventListener func);
+    virtual void setKeyListener(GEventListenerVoid func);
+    virtual void setMouseListener(GEventListener func);
+    virtual void setMouseListener(GEventListenerVoid func);
+    virtual void removeClickListener();
+    virtual void removeKeyListener();
+    virtual void removeMouseListener();
     // "close", "closing", "maximize", "minimize", "open", "resize" and "restore" ("open" never fires).
     virtual void setWindowListener(GEventListener func);
     virtual void setWindowListener(GEventListenerVoid func);
@@ -259,6 +318,11 @@ public:
     // Clears the record only when it is still that toolkit window.
     static void forgetLastWindow(QWidget* toolkitWindow);
 
+protected:
+    // Makes the canvas, on the GUI thread, when the window has none yet: white, the forward target of the
+    // window's drawing, and in the centre region.
+    void ensureForwardTarget() override;
+
 private:
     friend class _Internal_QMainWindow;
 
@@ -274,10 +338,16 @@ private:
     };
 
     void _init(double width, double height, bool visible);
+    // The text shape a label carries when it is put into or taken out of the centre, else null.
+    static GText* centreTextShape(GInteractor* interactor, Region region);
     // Runs the toolkit change on the GUI thread and then refreshes the state the getters read.
     void changeToolkitWindow(const std::function<void()>& change);
     // On the GUI thread.
     void captureToolkitState();
+    // On the GUI thread, after a size change: lays a hidden window's content out at once.
+    void layOutWhileHidden();
+    // On the GUI thread: makes the widget's interactor re-read its geometry and size hint.
+    static void tellOfNewLayout(QWidget* widget);
     // Both default colours, read from the palette on the GUI thread.
     static void defaultTextColors(int& background, int& text);
     // The item forms of each kind, once their icon is known (set or made on the GUI thread).
@@ -297,6 +367,7 @@ private:
 
     _Internal_QMainWindow* _toolkitWindow = nullptr;  // never deleted here
     GContainer* _regionContainer = nullptr;           // never deleted here
+    GCanvas* _canvas = nullptr;                       // made once, never deleted here
     bool _resizable = true;
     int _closeOperation = CLOSE_DISPOSE;
     Map<std::string, QMenu*> _menus;

@@ -4,6 +4,7 @@
 
 #include "fileutils.h"
 #include "gcolor.h"
+#include "gcanvas.h"
 #include "gcontainer.h"
 #include "ginteractor_internal.h"
 #include "gthread.h"
@@ -11,8 +12,11 @@
 #include "require.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QPalette>
 #include <QScreen>
 #include <QSizePolicy>
@@ -53,7 +57,34 @@ void GWindow::setSize(double width, double height) {
         } else {
             _toolkitWindow->setFixedSize(w, h);
         }
+        layOutWhileHidden();
     });
+}
+
+void GWindow::layOutWhileHidden() {
+    // The toolkit lays a hidden window out only when it is shown, and tells its widgets of no resize before
+    // then: the canvas of a hidden window would keep the toolkit's default widget size, and its pixel layer
+    // with it. So the two layouts run here, and the container and the canvas read their new geometry.
+    if (_toolkitWindow->isVisible() || _regionContainer == nullptr) {
+        return;
+    }
+    QWidget* container = _regionContainer->getWidget();
+    if (QLayout* windowLayout = _toolkitWindow->layout()) {
+        windowLayout->setGeometry(_toolkitWindow->contentsRect());
+    }
+    if (QLayout* containerLayout = container->layout()) {
+        containerLayout->setGeometry(container->contentsRect());
+    }
+    tellOfNewLayout(container);
+    if (_canvas != nullptr) {
+        tellOfNewLayout(_canvas->getWidget());
+    }
+}
+
+void GWindow::tellOfNewLayout(QWidget* widget) {
+    // An interactor re-reads its toolkit widget's geometry and size hint on a layout request.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(widget, &request);
 }
 
 void GWindow::setSize(const GDimension& size) {

@@ -6,6 +6,7 @@
 #include "gtextresources.h"
 #include "gthread.h"
 #include "require.h"
+#include "textedits_internal.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -31,12 +33,6 @@ auto readOnGuiThread(const Read& read) -> decltype(read()) {
 }
 
 // The widget's own cursor moved, without selection; setting it scrolls it into view.
-void moveWidgetCursor(QTextEdit* edit, QTextCursor::MoveOperation where) {
-    QTextCursor cursor = edit->textCursor();
-    cursor.movePosition(where, QTextCursor::MoveAnchor);
-    edit->setTextCursor(cursor);
-}
-
 // The document's separators read the way its plain text writes them, so a selection reads as the same
 // stretch of getText().
 QString asPlainText(QString text) {
@@ -58,6 +54,22 @@ QString asPlainText(QString text) {
     return text;
 }
 
+bool hasRightToLeftCharacter(const QString& text) {
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void setDefaultDirection(QTextDocument* document, Qt::LayoutDirection direction) {
+    QTextOption option = document->defaultTextOption();
+    option.setTextDirection(direction);
+    document->setDefaultTextOption(option);
+}
+
 }  // namespace
 
 // ---- _Internal_QTextEdit ----
@@ -71,8 +83,39 @@ _Internal_QTextEdit::_Internal_QTextEdit(GTextArea* owner, QWidget* parent)
     setTabChangesFocus(false);
     // An undo stack would keep every append of a long-running console alive.
     setUndoRedoEnabled(false);
+    keepDirectionFor(0, 0);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int /*removed*/, int added) { keepDirectionFor(position, added); });
     connect(this, &QTextEdit::textChanged, this, &_Internal_QTextEdit::handleTextChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &_Internal_QTextEdit::handleScroll);
+}
+
+// Every edit lays out again the paragraphs since the layout's last checkpoint (about 2000 pixels back, some
+// hundred lines), and laying out a paragraph asks for its direction; left automatic, the toolkit finds it by
+// scanning the paragraph's text each time, which costs about a fifth of an append. While no character of the
+// document is right-to-left, automatic comes out left-to-right for every paragraph, so fixing it changes
+// nothing on screen. The first right-to-left character sets it back to automatic (one full layout), until the
+// document is emptied.
+void _Internal_QTextEdit::keepDirectionFor(int position, int added) {
+    QTextDocument* doc = document();
+    const Qt::LayoutDirection current = doc->defaultTextOption().textDirection();
+    if (_directionFixed) {
+        if (added <= 0) {
+            return;
+        }
+        QTextCursor range(doc);
+        range.setPosition(position);
+        range.setPosition(std::min(position + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+        if (hasRightToLeftCharacter(range.selectedText())) {
+            _directionFixed = false;
+            if (current == Qt::LeftToRight) {
+                setDefaultDirection(doc, Qt::LayoutDirectionAuto);
+            }
+        }
+    } else if (current == Qt::LayoutDirectionAuto && doc->isEmpty()) {
+        _directionFixed = true;
+        setDefaultDirection(doc, Qt::LeftToRight);
+    }
 }
 
 void _Internal_QTextEdit::detach() {
@@ -341,11 +384,12 @@ void GTextArea::clearSelection() {
 }
 
 void GTextArea::moveCursorToEnd() {
-    GThread::runOnQtGuiThread([this]() { moveWidgetCursor(_iqtextedit, QTextCursor::End); });
+    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::End); });
 }
 
 void GTextArea::moveCursorToStart() {
-    GThread::runOnQtGuiThread([this]() { moveWidgetCursor(_iqtextedit, QTextCursor::Start); });
+    GThread::runOnQtGuiThread(
+        [this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::Start); });
 }
 
 void GTextArea::select(int startIndex, int length) {
@@ -374,19 +418,11 @@ void GTextArea::setCursorPosition(int index, bool keepAnchor) {
 }
 
 void GTextArea::scrollToBottom() {
-    GThread::runOnQtGuiThread([this]() {
-        QScrollBar* bar = _iqtextedit->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        bar->setSliderPosition(bar->maximum());
-    });
+    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, true); });
 }
 
 void GTextArea::scrollToTop() {
-    GThread::runOnQtGuiThread([this]() {
-        QScrollBar* bar = _iqtextedit->verticalScrollBar();
-        bar->setValue(0);
-        bar->setSliderPosition(0);
-    });
+    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, false); });
 }
 
 // ---- GTextArea: settings ----

@@ -56,7 +56,12 @@ public slots:
     void handleTextChange();
 
 private:
+    // Keeps the document's default paragraph direction left-to-right while it holds no right-to-left
+    // character, and automatic from the first one until it is empty again.
+    void keepDirectionFor(int position, int added);
+
     GTextArea* _owner;
+    bool _directionFixed = false;  // the default direction is left-to-right because of keepDirectionFor
 };
 
 class GTextArea : public GInteractor {

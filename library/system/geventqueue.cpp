@@ -4,15 +4,36 @@
 #include "gthread.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 
 const double POLL_MS = 1;
 
-// Before its first 1 ms sleep a waiting caller yields for up to this long: the GUI thread usually answers
-// within tens of microseconds, and a whole sleep would cost more than the hand-off itself.
-const auto YIELD_BEFORE_SLEEPING = std::chrono::microseconds(200);
+// Before blocking, a waiting caller yields for up to this long: the GUI thread usually answers within tens of
+// microseconds, and going to sleep and being woken costs more than that on a busy machine.
+const auto YIELD_BEFORE_BLOCKING = std::chrono::microseconds(200);
+
+// One wake-up for every waiting caller (there is rarely more than one): each goes back to sleep unless its
+// own closure is done. Done is set under the lock, so that a caller that has just found its flag clear is
+// already waiting when the wake comes. Never destroyed, like the queue: a caller may still be waiting while
+// the process ends, and destroying a condition variable that has waiters can block the exit.
+std::mutex& completionLock() {
+    static std::mutex& lock = *new std::mutex();
+    return lock;
+}
+
+std::condition_variable& completionWake() {
+    static std::condition_variable& wake = *new std::condition_variable();
+    return wake;
+}
+
+void markDone(std::atomic<bool>& done) {
+    std::lock_guard<std::mutex> lock(completionLock());
+    done.store(true, std::memory_order_release);
+    completionWake().notify_all();
+}
 
 }  // namespace
 
@@ -37,15 +58,18 @@ void GEventQueue::runOnQtGuiThreadSync(std::function<void()> func) {
     auto completion = std::make_shared<Completion>();
     append({std::move(func), completion});
 
-    const auto yieldUntil = std::chrono::steady_clock::now() + YIELD_BEFORE_SLEEPING;
+    // Then it blocks until the GUI thread wakes it: a fixed sleep between polls would add up to a whole
+    // sleep to every call that takes longer than the yielding, which a burst of calls (a program printing
+    // line after line) pays on every call.
+    const auto yieldUntil = std::chrono::steady_clock::now() + YIELD_BEFORE_BLOCKING;
     GThread* self = GThread::getCurrentThread();
-    while (!completion->done.load(std::memory_order_acquire)) {
-        if (std::chrono::steady_clock::now() < yieldUntil) {
-            self->yield();
-        } else {
-            self->sleep(POLL_MS);
-        }
+    while (!completion->done.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < yieldUntil) {
+        self->yield();
     }
+    std::unique_lock<std::mutex> lock(completionLock());
+    completionWake().wait(lock, [&completion]() { return completion->done.load(std::memory_order_acquire); });
+    lock.unlock();
     if (completion->error) {
         std::rethrow_exception(completion->error);
     }
@@ -75,7 +99,7 @@ bool GEventQueue::runNextFunction() {
     } catch (...) {
         item.completion->error = std::current_exception();
     }
-    item.completion->done.store(true, std::memory_order_release);
+    markDone(item.completion->done);
     return true;
 }
 
@@ -99,7 +123,7 @@ std::function<void()> GEventQueue::dequeue() {
     lock.unlock();
     // A caller waiting for this closure would otherwise wait for ever.
     if (item.completion) {
-        item.completion->done.store(true, std::memory_order_release);
+        markDone(item.completion->done);
     }
     return item.func;
 }

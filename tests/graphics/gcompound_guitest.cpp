@@ -99,6 +99,15 @@ TEST_F(WiredCompound, AddingRepaintsTheChildsRegionOnceOnly) {
     compound.remove(rect);
     EXPECT_EQ(paints(), 3);
     EXPECT_EQ(lastPainted(), QRect(7, 7, 26, 26));
+
+    // Widths below 1 still draw the thinnest line, so they repaint as much as a width of 1 does.
+    for (double thin : {0.0, 0.5, -3.0}) {
+        SCOPED_TRACE(thin);
+        rect.setLineWidth(thin);
+        compound.add(rect);
+        EXPECT_EQ(lastPainted(), QRect(9, 9, 22, 22));
+        compound.remove(rect);
+    }
 }
 
 TEST_F(WiredCompound, TransformedChildrenAndRestackingRepaintEverything) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,6 +13,7 @@
 
 #include "errormessage.h"
 #include "guitest.h"
+#include "pngbytes.h"
 
 namespace {
 
@@ -26,14 +26,6 @@ QImage samplePicture() {
     picture.fill(0xFFFF0000u);
     picture.setPixel(1, 0, 0x8000FF00u);
     return picture;
-}
-
-std::string pngBytes(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 class ImageFiles : public ::testing::Test {

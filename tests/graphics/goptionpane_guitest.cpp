@@ -4,7 +4,6 @@
 #include "errormessage.h"
 #include "guitest.h"
 #include "gwindow.h"
-#include "tempfolder.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -15,8 +14,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -462,41 +459,14 @@ TEST(TextFileDialog, OKAndEscapeHideTheWindow) {
     }
 }
 
-class TextFileDialogForFile : public TempFolderTest {};
-
-TEST_F(TextFileDialogForFile, ShowsARegularFilesText) {
-    writeFile(root + "/notes.txt", "<h1>plain</h1>\nsecond line\n");
-    GOptionPane::showTextFileDialogForFile(root + "/notes.txt", "Notes");
+TEST(TextFileDialog, ShowsHtmlLookingTextAsPlainText) {
+    GOptionPane::showTextFileDialog("<h1>plain</h1>\n<img src='file:///dev/zero'>\nsecond line\n", "Notes");
     const std::string shown = guitest::onGui([] {
         QMainWindow* window = findShownWindow("Notes");
         return window == nullptr ? std::string("<no window>")
                                  : window->findChild<QTextEdit*>()->toPlainText().toStdString();
     });
-    EXPECT_EQ(shown, "<h1>plain</h1>\nsecond line\n");
-}
-
-TEST_F(TextFileDialogForFile, RefusesWhatIsNoRegularFileOfAReadableSize) {
-    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
-    ASSERT_EQ(mkdir((root + "/folder").c_str(), 0700), 0);
-    writeFile(root + "/huge.txt", "");
-    ASSERT_EQ(truncate((root + "/huge.txt").c_str(), GOptionPane::TEXT_FILE_SIZE_LIMIT + 1), 0);
-    const std::string prefix = "GOptionPane::showTextFileDialogForFile: ";
-    struct Case {
-        std::string name;
-        std::string want;
-    };
-    const Case cases[] = {
-        {"pipe", prefix + "\"" + root + "/pipe\" is not a regular file"},
-        {"folder", prefix + "\"" + root + "/folder\" is not a regular file"},
-        {"huge.txt", prefix + "\"" + root + "/huge.txt\" is larger than 4194304 bytes"},
-        {"missing.txt", prefix + "Can't open \"" + root + "/missing.txt\": No such file or directory"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(messageOf([&] { GOptionPane::showTextFileDialogForFile(root + "/" + c.name, c.name); }),
-                  c.want);
-        EXPECT_EQ(guitest::onGui([&c] { return findShownWindow(c.name); }), nullptr);
-    }
+    EXPECT_EQ(shown, "<h1>plain</h1>\n<img src='file:///dev/zero'>\nsecond line\n");
 }
 
 }  // namespace

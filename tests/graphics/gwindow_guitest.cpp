@@ -1,11 +1,16 @@
 // The window: construction, the last-window record, close operations (the exiting one in a child copy of
-// this executable), window events, geometry from the platform's screen, title and icon, regions and the
-// palette-based dark mode.
+// this executable), window events, geometry from the platform's screen, title and icon, regions, the
+// palette-based dark mode, and the canvas in the centre with the drawing, shapes, files and listeners that
+// go to it.
 
 #include "childprocess.h"
 #include "errormessage.h"
+#include "gcanvas.h"
 #include "gcontainer.h"
 #include "ggenericinteractor.h"
+#include "glabel.h"
+#include "gobjects.h"
+#include "gtext.h"
 #include "guitest.h"
 #include "gwindow.h"
 #include "tempfolder.h"
@@ -15,7 +20,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 
@@ -87,8 +94,7 @@ TEST(GWindowConstruction, SizesAndVisibilityAsAskedWithZeroMeaningTheDefault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         GWindow window(c.width, c.height, c.visible);
-        EXPECT_EQ(window.getSize().getWidth(), c.wantWidth);
-        EXPECT_EQ(window.getSize().getHeight(), c.wantHeight);
+        EXPECT_EQ(window.getCanvasSize().toString(), GDimension(c.wantWidth, c.wantHeight).toString());
         EXPECT_EQ(window.isVisible(), c.visible);
         EXPECT_EQ(guitest::onGui([&] { return window.getWidget()->isVisible(); }), c.visible);
         EXPECT_EQ(window.getType(), "GWindow");
@@ -443,4 +449,209 @@ TEST(GWindowPause, BlocksTheCallerAndRefusesANegativeTime) {
     EXPECT_EQ(messageOf([&] { window.sleep(-1); }),
               "GWindow::sleep: delay (ms) must be non-negative but was -1.000000");
     EXPECT_EQ(convertColorToRGB("red"), 0xff0000);
+}
+
+// ---- the canvas ----
+
+namespace {
+
+// A shown window whose canvas stamps exact pixels (anti-aliasing off).
+class WindowCanvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _antiAliasing = GObject::isAntiAliasing();
+        GObject::setAntiAliasing(false);
+        window = std::make_unique<GWindow>(200, 120);
+        ASSERT_TRUE(guitest::waitUntil([this] { return window->getCanvas()->isVisible(); }));
+    }
+    void TearDown() override {
+        window->close();
+        window.reset();
+        GObject::setAntiAliasing(_antiAliasing);
+    }
+
+    // Sends the toolkit event to the canvas's widget on the GUI thread.
+    void sendToCanvas(QEvent* event) {
+        guitest::onGui([this, event] { QApplication::sendEvent(window->getCanvas()->getWidget(), event); });
+    }
+
+    std::unique_ptr<GWindow> window;
+
+private:
+    bool _antiAliasing = true;
+};
+
+}  // namespace
+
+TEST(GWindowCanvasSize, TheCanvasTakesTheSizeAskedForAndTheWindowPacksAroundIt) {
+    GWindow window(200, 100);
+    GCanvas* canvas = window.getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->getPreferredSize().toString(), GDimension(200, 100).toString());
+    EXPECT_EQ(window.getWidth(), window.getPreferredSize().getWidth());
+    EXPECT_GE(window.getHeight(), 100);
+    EXPECT_TRUE(canvas->getContainer()->regionContains(canvas, GContainer::REGION_CENTER));
+    EXPECT_EQ(canvas->getBackgroundInt(), 0xffffff);
+
+    window.setCanvasSize(260.5, 140);
+    EXPECT_EQ(window.getCanvasSize().toString(), GDimension(260, 140).toString());
+    window.setCanvasWidth(240);
+    window.setCanvasHeight(120);
+    EXPECT_EQ(window.getCanvasWidth(), 240);
+    EXPECT_EQ(window.getCanvasHeight(), 120);
+    EXPECT_TRUE(window.inCanvasBounds(239, 119));
+    EXPECT_FALSE(window.inCanvasBounds(240, 0));
+    EXPECT_FALSE(window.inCanvasBounds(0, 120));
+    EXPECT_FALSE(window.inCanvasBounds(-1, 0));
+    EXPECT_EQ(messageOf([&] { window.setCanvasSize(-1, 10); }),
+              "GWindow::setCanvasSize: width must be non-negative but was -1.000000");
+    EXPECT_EQ(window.getCanvasWidth(), 240);
+    window.close();
+}
+
+TEST_F(WindowCanvas, DrawingPixelsAndThePenGoToTheCanvas) {
+    GCanvas* canvas = window->getCanvas();
+    window->setColor("red");
+    EXPECT_EQ(window->getColor(), canvas->getColor());
+    EXPECT_EQ(canvas->getFillColor(), "red");
+    window->drawPixel(3, 4);
+    EXPECT_EQ(canvas->getPixel(3, 4), 0xff0000);
+    window->setFillColor(0x0000ff);
+    window->fillRect(10, 10, 5, 5);
+    EXPECT_EQ(canvas->getPixel(12, 12), 0x0000ff);
+    EXPECT_EQ(window->getPixel(12, 12), 0x0000ff);
+    window->setPixel(0, 0, 0x00ff00);
+    EXPECT_EQ(canvas->getPixelARGB(0, 0), static_cast<int>(0xff00ff00u));
+
+    window->setRepaintImmediately(false);
+    EXPECT_FALSE(window->isRepaintImmediately());
+    EXPECT_FALSE(canvas->isAutoRepaint());
+    window->setRepaintImmediately(true);
+    EXPECT_TRUE(window->isRepaintImmediately());
+
+    window->clearCanvasPixels();
+    EXPECT_EQ(canvas->getPixel(12, 12), 0xffffff);
+
+    window->setBackground(0x336699);
+    EXPECT_EQ(canvas->getBackgroundInt(), 0x336699);
+    EXPECT_EQ(canvas->getPixel(12, 12), 0x336699);
+    EXPECT_EQ(window->getBackgroundInt(), 0x336699);
+    window->setBackground("white");
+    EXPECT_EQ(canvas->getPixel(12, 12), 0xffffff);
+}
+
+TEST_F(WindowCanvas, ShapesAreKeptByTheCanvasAndFoundByIndexAndPosition) {
+    GRect rect(10, 10, 30, 20);
+    GOval oval(100, 50, 20, 20);
+    window->add(rect);
+    window->add(&oval, 60, 40);
+    EXPECT_EQ(oval.getX(), 60);
+    EXPECT_EQ(window->getGObjectCount(), 2);
+    EXPECT_EQ(window->getGObject(0), &rect);
+    EXPECT_EQ(window->getGObject(1), &oval);
+    EXPECT_EQ(window->getGObjectAt(15, 15), &rect);
+    EXPECT_EQ(window->getGObjectAt(190, 110), nullptr);
+    // Retained shapes stay out of the pixel layer.
+    EXPECT_EQ(window->getPixel(15, 15), 0xffffff);
+
+    window->remove(rect);
+    EXPECT_EQ(window->getGObjectCount(), 1);
+    window->clearCanvasObjects();
+    EXPECT_EQ(window->getGObjectCount(), 0);
+
+    window->add(&rect, 5, 6);
+    window->fillRect(0, 0, 4, 4);
+    window->clear();
+    EXPECT_EQ(window->getGObjectCount(), 0);
+    EXPECT_EQ(window->getPixel(1, 1), 0xffffff);
+
+    GObject* none = nullptr;
+    EXPECT_EQ(messageOf([&] { window->add(none); }), "GWindow::add: value must be non-null");
+    EXPECT_EQ(messageOf([&] { window->add(none, 1, 2); }), "GWindow::add: value must be non-null");
+    EXPECT_EQ(messageOf([&] { window->remove(none); }), "GWindow::remove: value must be non-null");
+}
+
+TEST_F(WindowCanvas, ALabelWithATextShapeGoesOntoTheCanvasInTheCentreOnly) {
+    GLabel label("on the canvas");
+    label.ensureGText();
+    ASSERT_TRUE(label.hasGText());
+    window->addToRegion(&label, "center");
+    EXPECT_EQ(window->getGObjectCount(), 1);
+    EXPECT_EQ(window->getGObject(0), static_cast<GObject*>(label.getGText()));
+    EXPECT_EQ(label.getContainer(), nullptr);
+    // The canvas stays in the centre.
+    GCanvas* canvas = window->getCanvas();
+    EXPECT_TRUE(canvas->getContainer()->regionContains(canvas, GContainer::REGION_CENTER));
+    window->removeFromRegion(label, GWindow::REGION_CENTER);
+    EXPECT_EQ(window->getGObjectCount(), 0);
+
+    window->addToRegion(label, GWindow::REGION_SOUTH);
+    EXPECT_EQ(window->getGObjectCount(), 0);
+    ASSERT_NE(label.getContainer(), nullptr);
+    EXPECT_TRUE(label.getContainer()->regionContains(&label, GContainer::REGION_SOUTH));
+    window->removeFromRegion(label, GWindow::REGION_SOUTH);
+    EXPECT_EQ(label.getContainer(), nullptr);
+
+    // Without a text shape a label is a widget like any other, even in the centre.
+    GLabel plain("a widget");
+    window->add(plain);
+    EXPECT_EQ(window->getGObjectCount(), 0);
+    EXPECT_NE(plain.getContainer(), nullptr);
+    window->remove(plain);
+}
+
+class WindowCanvasFiles : public TempFolderTest {};
+
+TEST_F(WindowCanvasFiles, PixelsAreSavedToAndLoadedFromImageFiles) {
+    GWindow window(60, 40, false);
+    window.setPixel(2, 3, 0xff0000);
+    window.saveCanvasPixels("saved.png");
+    const QImage saved = guitest::onGui([] { return QImage("saved.png"); });
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.pixel(2, 3), 0xffff0000u);
+
+    guitest::onGui([] {
+        QImage picture(30, 20, QImage::Format_ARGB32);
+        picture.fill(0xff00ff00u);
+        picture.save("green.png", "PNG");
+    });
+    window.loadCanvasPixels("green.png");
+    EXPECT_EQ(window.getPixel(5, 5), 0x00ff00);
+    EXPECT_EQ(window.getCanvas()->getFilename(), "green.png");
+    EXPECT_EQ(messageOf([&] { window.loadCanvasPixels("missing.png"); }),
+              "GCanvas::load: file not found: missing.png");
+}
+
+TEST_F(WindowCanvas, ClickKeyAndMouseListenersAreTheCanvasesAndNotTheWindows) {
+    std::vector<std::string> names;  // written on the GUI thread by the listeners
+    auto record = [&names](GEvent event) { names.push_back(event.getName()); };
+    window->setClickListener(record);
+    window->setMouseListener(record);
+    window->setKeyListener(record);
+    GCanvas* canvas = window->getCanvas();
+    EXPECT_TRUE(canvas->hasEventListener("click"));
+    EXPECT_TRUE(canvas->hasEventListener("mousemove"));
+    EXPECT_TRUE(canvas->hasEventListener("keypress"));
+    EXPECT_FALSE(window->hasEventListener("click"));
+    EXPECT_EQ(guitest::onGui([&] { return canvas->getWidget()->focusPolicy(); }), Qt::StrongFocus);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    sendToCanvas(&move);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    sendToCanvas(&press);
+    EXPECT_EQ(guitest::onGui([&] { return names; }), (std::vector<std::string>{"mousemove", "keypress"}));
+
+    window->removeMouseListener();
+    window->removeKeyListener();
+    window->removeClickListener();
+    EXPECT_FALSE(canvas->hasEventListener("click"));
+    EXPECT_FALSE(canvas->hasEventListener("mousemove"));
+    EXPECT_FALSE(canvas->hasEventListener("keypress"));
+    int calls = 0;
+    window->setClickListener([&calls] { calls++; });
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 6), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 6), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    sendToCanvas(&down);
+    sendToCanvas(&up);
+    EXPECT_EQ(guitest::onGui([&] { return calls; }), 1);
 }

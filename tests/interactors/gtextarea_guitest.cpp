@@ -221,6 +221,38 @@ TEST(GTextAreaAppending, AppendsFromTheProgramThreadChangeTheDocumentOnTheGuiThr
     EXPECT_EQ(changesOffTheGuiThread.load(), 0);
 }
 
+// Each paragraph's direction as the toolkit lays it out: left-to-right, or right-to-left when its text is.
+std::vector<Qt::LayoutDirection> directionsOf(const GTextArea& area) {
+    return guitest::onGui([&] {
+        std::vector<Qt::LayoutDirection> directions;
+        const QTextDocument* document = editOf(area)->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            directions.push_back(block.textDirection());
+        }
+        return directions;
+    });
+}
+
+TEST(GTextAreaAppending, ParagraphsTakeTheDirectionOfTheirOwnTextBeforeAndAfterClearing) {
+    using Directions = std::vector<Qt::LayoutDirection>;
+    const Qt::LayoutDirection ltr = Qt::LeftToRight;
+    const Qt::LayoutDirection rtl = Qt::RightToLeft;
+    GTextArea area;
+    show(area);
+    area.appendText("hello\n");
+    area.appendFormattedText("12 \u05e9\u05dc\u05d5\u05dd\n", "red");  // Hebrew after digits
+    area.appendText("world");
+    EXPECT_EQ(directionsOf(area), (Directions{ltr, rtl, ltr}));
+
+    area.clearText();
+    area.appendText("plain\n");
+    area.appendText("\u0645\u0631\u062d\u0628\u0627");  // Arabic
+    EXPECT_EQ(directionsOf(area), (Directions{ltr, rtl}));
+
+    area.setText("\u05e9\u05dc\u05d5\u05dd\nplain");
+    EXPECT_EQ(directionsOf(area), (Directions{rtl, ltr}));
+}
+
 TEST(GTextAreaAppending, HtmlAppendsJoinTheDocumentAndRichTextIsDetected) {
     GTextArea area;
     area.setText("<b>bold</b> start");

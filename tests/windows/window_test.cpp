@@ -1,5 +1,5 @@
-// End to end on the real X server: a program opens a window with widgets, saves a screenshot of it, returns
-// from its main function, and ends by itself once the window is closed.
+// End to end on the real X server: a program opens a window with widgets and shapes on its canvas, saves a
+// screenshot of it, returns from its main function, and ends by itself once the window is closed.
 
 #include "childprocess.h"
 
@@ -42,6 +42,9 @@ TEST(WindowProgram, OpensAWindowWithWidgetsOnARealDisplayAndEndsWhenItCloses) {
                                      .run();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("platform=xcb saved=1 size="), std::string::npos) << outcome.out;
+    // The canvas shows its pixel layer (a rectangle filled in #2060c0) and its retained shapes over it (an
+    // orange oval) on the screen.
+    EXPECT_NE(outcome.out.find("stamped=#2060C0 retained=orange"), std::string::npos) << outcome.out;
     // Ended by the closed window, not by the exiting close operation.
     EXPECT_EQ(outcome.out.find("[Program exiting due to window close event]"), std::string::npos);
     const std::pair<int, int> size = pngSize(SCREENSHOT_PATH);

@@ -1,0 +1,111 @@
+// Canvas costs as a program sees them: one repaint of a shown canvas holding 10,000 retained shapes, and
+// 10,000 pixels written one setPixel at a time from the program thread (each a hand-off to the GUI thread)
+// against the same pixels written through one batched setPixels. Runs the way a program does: the event loop
+// on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+#include "benchmarkmain.h"
+#include "gcanvas.h"
+#include "gthread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kShapes = 10000;
+const int kSide = 100;  // 100 x 100 = 10,000 pixels
+
+// A shown canvas inside a host window that is never closed while the benchmarks run.
+struct ShownCanvas {
+    ShownCanvas(int width, int height) {
+        GThread::runOnQtGuiThread([this, width, height]() {
+            host = new QWidget();
+            host->setAttribute(Qt::WA_QuitOnClose, false);
+            host->resize(width, height);
+        });
+        canvas = std::make_unique<GCanvas>(width, height, 0xffffff, host);
+        GThread::runOnQtGuiThread([this]() {
+            canvas->getWidget()->show();
+            host->show();
+        });
+    }
+    ~ShownCanvas() {
+        canvas.reset();
+        GThread::runOnQtGuiThread([this]() { delete host; });
+    }
+
+    QWidget* host = nullptr;
+    std::unique_ptr<GCanvas> canvas;
+};
+
+void BM_RepaintTenThousandShapes(benchmark::State& state) {
+    ShownCanvas shown(800, 600);
+    GCanvas& canvas = *shown.canvas;
+    std::vector<std::unique_ptr<GObject>> shapes;
+    shapes.reserve(kShapes);
+    canvas.setAutoRepaint(false);  // building the scene is not what is measured
+    for (int i = 0; i < kShapes; i++) {
+        const double x = (i * 37) % 780;
+        const double y = (i * 53) % 580;
+        std::unique_ptr<GObject> shape;
+        if (i % 2 == 0) {
+            shape = std::make_unique<GRect>(x, y, 12, 9);
+        } else {
+            shape = std::make_unique<GOval>(x, y, 10, 10);
+        }
+        shape->setFilled(i % 3 == 0);
+        shape->setColor(i % 5 == 0 ? "red" : "blue");
+        canvas.add(shape.get());
+        shapes.push_back(std::move(shape));
+    }
+    for (auto _ : state) {
+        // The toolkit's immediate repaint, as a shape change makes it; it returns when the paint is done.
+        GThread::runOnQtGuiThread([&canvas]() { canvas.getWidget()->repaint(); });
+    }
+    canvas.removeAll();
+    state.counters["shapes"] = kShapes;
+}
+BENCHMARK(BM_RepaintTenThousandShapes)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SetPixelOneAtATime(benchmark::State& state) {
+    ShownCanvas shown(kSide, kSide);
+    GCanvas& canvas = *shown.canvas;
+    int color = 0;
+    for (auto _ : state) {
+        color = (color + 1) & 0xFFFFFF;
+        for (int y = 0; y < kSide; y++) {
+            for (int x = 0; x < kSide; x++) {
+                canvas.setPixel(x, y, color);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SetPixelsBatched(benchmark::State& state) {
+    ShownCanvas shown(kSide, kSide);
+    GCanvas& canvas = *shown.canvas;
+    Grid<int> pixels(kSide, kSide);
+    int color = 0;
+    for (auto _ : state) {
+        color = (color + 1) & 0xFFFFFF;
+        for (int y = 0; y < kSide; y++) {
+            for (int x = 0; x < kSide; x++) {
+                pixels[y][x] = color;
+            }
+        }
+        canvas.setPixels(pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_SetPixelsBatched)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return benchmarkmain::runOnProgramThread(argc, argv);
+}
