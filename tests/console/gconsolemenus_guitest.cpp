@@ -527,6 +527,33 @@ TEST_F(ConsoleMenus, EditItemsSelectCopyPasteAndClear) {
     EXPECT_EQ(documentText(), before);
 }
 
+TEST_F(ConsoleMenus, LoadInputScriptFromTheMenuAndTheToolbarFeedsTheChosenFile) {
+    writeFile(root + "/script-a.txt", "from the menu\n");
+    writeFile(root + "/script-b.txt", "from the toolbar\n");
+    struct Case {
+        QAction* action;
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {menuItem("&File", "&Load Input Script..."), root + "/script-a.txt", "from the menu"},
+        {toolbarItem("Load Input Script..."), root + "/script-b.txt", "from the toolbar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string title;
+        {
+            DialogAnswerer answerer([&](QWidget* dialog) {
+                title = dialog->windowTitle().toStdString();
+                choosePath(c.file)(dialog);
+            });
+            trigger(c.action);
+            EXPECT_TRUE(answerer.answered());
+        }
+        EXPECT_EQ(title, "Select an input script file");
+        EXPECT_EQ(console()->readLine(), c.line);
+    }
+}
+
 TEST_F(ConsoleMenus, QuitClosesTheConsole) {
     setConsoleExitProgramOnClose(false);
     trigger(menuItem("&File", "&Quit"));

@@ -4,6 +4,7 @@
 // types into the console window.
 
 #include "childprocess.h"
+#include "realdisplayturn.h"
 #include "stringlib.h"
 #include "tempfolder.h"
 
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,38 +252,12 @@ bool saveScreenshot(unsigned long windowId, const std::string& path) {
     return !shot.isNull() && shot.save(QString::fromStdString(path), "PNG");
 }
 
-// The tests on the real display take turns: run side by side, each would find the other's console window
-// by its title, and keys typed into the focused window could reach the wrong one. The lock file lies in
-// the build folder beside the screenshots.
-class RealDisplayTurn {
-public:
-    RealDisplayTurn() {
-        const std::string shot = CONSOLE_SCREENSHOT_PATH;
-        const std::string path = shot.substr(0, shot.rfind('/') + 1) + "real-display.lock";
-        _fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        EXPECT_GE(_fd, 0) << path;
-        if (_fd >= 0) {
-            EXPECT_EQ(flock(_fd, LOCK_EX), 0);
-        }
-    }
-    ~RealDisplayTurn() {
-        if (_fd >= 0) {
-            close(_fd);
-        }
-    }
-    RealDisplayTurn(const RealDisplayTurn&) = delete;
-    RealDisplayTurn& operator=(const RealDisplayTurn&) = delete;
-
-private:
-    int _fd = -1;
-};
-
 TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     const char* display = getenv("DISPLAY");
     if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
         GTEST_SKIP() << "needs an X server and xdotool";
     }
-    RealDisplayTurn turn;
+    RealDisplayTurn turn(CONSOLE_SCREENSHOT_PATH);
     writeFile("words.txt", kWordsFile);
     const std::string outPath = root + "/out.txt";
     const std::string errPath = root + "/err.txt";
@@ -334,7 +308,7 @@ TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHas
     if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
         GTEST_SKIP() << "needs an X server and xdotool";
     }
-    RealDisplayTurn turn;
+    RealDisplayTurn turn(CONSOLE_SCREENSHOT_PATH);
     writeFile("words.txt", kWordsFile);
     ASSERT_EQ(mkdir("input", 0700), 0);
     ASSERT_EQ(mkdir("output", 0700), 0);
@@ -362,8 +336,13 @@ TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHas
     std::string shotPath = CONSOLE_SCREENSHOT_PATH;
     shotPath = shotPath.substr(0, shotPath.rfind('/') + 1) + "compare-output-screenshot.png";
     EXPECT_TRUE(saveScreenshot(std::stoul(comparison), shotPath));
-    xdotool({"key", "--window", console, "ctrl+q"});
-    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0);
+    // As above: through the keyboard, since xdotool may report the window missing once it is gone.
+    xdotool({"windowfocus", "--sync", console});
+    ChildProcess("/usr/bin/xdotool")
+        .withArguments({"key", "ctrl+q"})
+        .withTimeLimit(std::chrono::seconds(30))
+        .run();
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
     EXPECT_EQ(readFile(errPath), "");
 }
 
