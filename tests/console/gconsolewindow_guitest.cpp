@@ -25,7 +25,10 @@ const std::string kInputColor = "#0000cc";
 const std::string kErrorColor = "#cc0000";
 
 TEST(ConsoleWindow, OpensWithTheStartUpPropertiesAndRedirectsTheStandardStreams) {
+    // Two threads asking at once get the one window.
+    auto other = std::async(std::launch::async, [] { return GConsoleWindow::instance(); });
     GConsoleWindow* window = console();
+    EXPECT_EQ(other.get(), window);
     EXPECT_EQ(console(), window);
     EXPECT_TRUE(GConsoleWindow::isInitialized());
     EXPECT_EQ(GConsoleWindow::getDefaultFont(), "Monospace-12");
