@@ -97,10 +97,6 @@ GConsoleWindow::GConsoleWindow() : GWindow(/* visible */ false) {
 
 GConsoleWindow::~GConsoleWindow() = default;
 
-void GConsoleWindow::_initMenuBar() {
-    // The menus and the toolbar are built here, before the text area exists.
-}
-
 namespace {
 
 // Keeps the document from changing behind the console's back: text dropped into the area is refused, and
@@ -393,18 +389,12 @@ GTextArea* GConsoleWindow::getTextArea() const {
 
 // ---- hooks the menus, the settings file and the comparison window fill in ----
 
-void GConsoleWindow::compareOutput(const std::string&) {}
-void GConsoleWindow::loadConfiguration() {}
-void GConsoleWindow::saveConfiguration(bool) {}
+// _initMenuBar, the dialogs, saving and comparing are in gconsolemenus.cpp; loadConfiguration and
+// saveConfiguration in gconsolesettings.cpp.
+
 void GConsoleWindow::save() {
     saveAs(_saveFileName);
 }
-void GConsoleWindow::saveAs(const std::string&) {}
-void GConsoleWindow::showAboutDialog() {}
-void GConsoleWindow::showColorDialog(bool) {}
-void GConsoleWindow::showCompareOutputDialog() {}
-void GConsoleWindow::showFontDialog() {}
-void GConsoleWindow::showPrintDialog() {}
 
 // ---- closing and shutdown ----
 

@@ -4,6 +4,7 @@
 // types into the console window.
 
 #include "childprocess.h"
+#include "realdisplayturn.h"
 #include "stringlib.h"
 #include "tempfolder.h"
 
@@ -256,6 +257,7 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
         GTEST_SKIP() << "needs an X server and xdotool";
     }
+    RealDisplayTurn turn(CONSOLE_SCREENSHOT_PATH);
     writeFile("words.txt", kWordsFile);
     const std::string outPath = root + "/out.txt";
     const std::string errPath = root + "/err.txt";
@@ -296,6 +298,51 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
     EXPECT_EQ(printed(), kWelcome + answered("words.txt") + kWordsReport + answered("") + kDone +
                              "\n\n[Program exiting due to window close event]\n");
+    EXPECT_EQ(readFile(errPath), "");
+}
+
+// A numbered input script loaded with Ctrl+1 answers the program; once the program has ended, its output is
+// compared with the expected-output file beside the script, in a comparison window of its own.
+TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHasEnded) {
+    const char* display = getenv("DISPLAY");
+    if (display == nullptr || *display == '\0' || access("/usr/bin/xdotool", X_OK) != 0) {
+        GTEST_SKIP() << "needs an X server and xdotool";
+    }
+    RealDisplayTurn turn(CONSOLE_SCREENSHOT_PATH);
+    writeFile("words.txt", kWordsFile);
+    ASSERT_EQ(mkdir("input", 0700), 0);
+    ASSERT_EQ(mkdir("output", 0700), 0);
+    writeFile("input/input-1.txt", "words.txt\n\n");
+    // One line differs, so the window has a difference to show.
+    const std::string expected =
+        kWelcome + answered("words.txt") + kWordsReport + answered("") + "All done.\n";
+    writeFile("output/expected-output-1.txt", expected);
+    const std::string outPath = root + "/out.txt";
+    const std::string errPath = root + "/err.txt";
+    RunningProgram program(outPath, errPath);
+    ASSERT_TRUE(program.started());
+    const std::string console = xdotool({"search", "--sync", "--name", " Console$"});
+    ASSERT_FALSE(console.empty());
+    auto printed = [&outPath]() { return readFile(outPath); };
+    ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
+        << printed();
+    // Sent to the console itself: another test's window on the same display may hold the focus.
+    xdotool({"key", "--window", console, "ctrl+1"});
+    ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(60))) << printed();
+    const std::string comparison = xdotool({"search", "--sync", "--name", "^Compare Output$"});
+    ASSERT_FALSE(comparison.empty());
+    EXPECT_TRUE(endsWith(xdotool({"getwindowname", console}), " Console [Completed]"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
+    std::string shotPath = CONSOLE_SCREENSHOT_PATH;
+    shotPath = shotPath.substr(0, shotPath.rfind('/') + 1) + "compare-output-screenshot.png";
+    EXPECT_TRUE(saveScreenshot(std::stoul(comparison), shotPath));
+    // As above: through the keyboard, since xdotool may report the window missing once it is gone.
+    xdotool({"windowfocus", "--sync", console});
+    ChildProcess("/usr/bin/xdotool")
+        .withArguments({"key", "ctrl+q"})
+        .withTimeLimit(std::chrono::seconds(30))
+        .run();
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
     EXPECT_EQ(readFile(errPath), "");
 }
 

@@ -2,6 +2,7 @@
 // screenshot of it, returns from its main function, and ends by itself once the window is closed.
 
 #include "childprocess.h"
+#include "realdisplayturn.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST(WindowProgram, OpensAWindowWithWidgetsOnARealDisplayAndEndsWhenItCloses) {
     if (display == nullptr || *display == '\0') {
         GTEST_SKIP() << "no X server";
     }
+    RealDisplayTurn turn(SCREENSHOT_PATH);
     std::remove(SCREENSHOT_PATH);
     const ChildOutcome outcome = ChildProcess(WINDOW_PROGRAM)
                                      .set("QT_QPA_PLATFORM", "xcb")
