@@ -271,15 +271,15 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
         << printed();
     xdotool({"windowfocus", "--sync", window});
     xdotool({"type", "--delay", "40", "words.txt"});
-    // The console as a person sees it: the dialogue so far and the name being typed, in the input colour.
-    // The README shows this picture: copy it to docs/console.png by hand to refresh it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
-    EXPECT_TRUE(saveScreenshot(std::stoul(window), CONSOLE_SCREENSHOT_PATH));
     xdotool({"key", "Return"});
     ASSERT_TRUE(
         waitFor([&]() { return printed() == kWelcome + answered("words.txt") + kWordsReport + kPrompt; },
                 std::chrono::seconds(20)))
         << printed();
+    // The console as a person sees it: the dialogue with the typed name in the input colour, the counts and
+    // the next prompt. The README shows this picture: copy it to docs/console.png by hand to refresh it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
+    EXPECT_TRUE(saveScreenshot(std::stoul(window), CONSOLE_SCREENSHOT_PATH));
     xdotool({"key", "Return"});
     // The program has ended (no read is pending) once its last line is out and the title says so.
     ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(20))) << printed();
