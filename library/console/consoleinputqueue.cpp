@@ -2,9 +2,10 @@
 
 #include "consolestreambuf.h"
 #include "fileutils.h"
+#include "regularfiles.h"
 #include "stringlib.h"
 
-#include <fstream>
+#include <sstream>
 
 void ConsoleInputQueue::enterLine(const std::string& line) {
     {
@@ -98,26 +99,25 @@ InputScript readInputScript(const std::string& path) {
         return script;
     }
     script.status = InputScript::REFUSED;
-    if (!isFile(path)) {
-        script.problem = "Input script not loaded: " + path + " is not a regular file.";
+    veltramlib::files::ReadRules rules;
+    rules.sizeLimit = MAX_INPUT_SCRIPT_BYTES;
+    std::string text;
+    std::string problem;
+    veltramlib::files::ReadProblem why = veltramlib::files::ReadProblem::NONE;
+    if (!veltramlib::files::readRegularFile(path, rules, text, problem, &why)) {
+        // Judged through the open file, so a folder or a pipe swapped in under the name is refused too.
+        if (why == veltramlib::files::ReadProblem::NOT_REGULAR) {
+            script.problem = "Input script not loaded: " + path + " is not a regular file.";
+        } else if (why == veltramlib::files::ReadProblem::TOO_LARGE) {
+            script.problem = "Input script not loaded: " + path + " is larger than " +
+                             integerToString(static_cast<int>(MAX_INPUT_SCRIPT_BYTES / 1024 / 1024)) + " MB.";
+        } else {
+            script.status = InputScript::UNREADABLE;
+        }
         return script;
     }
-    if (fileSize(path) > MAX_INPUT_SCRIPT_BYTES) {
-        script.problem = "Input script not loaded: " + path + " is larger than " +
-                         integerToString(static_cast<int>(MAX_INPUT_SCRIPT_BYTES / 1024 / 1024)) + " MB.";
-        return script;
-    }
-    std::ifstream input;
-    if (!openFile(input, path)) {
-        script.status = InputScript::UNREADABLE;
-        return script;
-    }
+    std::istringstream input(text);
     readEntireFile(input, script.lines);
-    if (input.bad()) {
-        script.status = InputScript::UNREADABLE;
-        script.lines.clear();
-        return script;
-    }
     for (const std::string& line : script.lines) {
         // The program could not read it: the stream refuses a longer line and loses it.
         if (line.length() > static_cast<std::size_t>(veltramlib::ConsoleStreambuf::MAX_LINE_LENGTH)) {

@@ -14,6 +14,7 @@
 #include "gtextarea.h"
 #include "fileutils.h"
 #include "osinfo.h"
+#include "regularfiles.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -135,7 +136,7 @@ void GConsoleWindow::compareOutput(const std::string& filename) {
         std::string problem;
         // A pipe or a device under the name would never end, and this may run on the comparing thread
         // once the program has ended: a file that cannot be read is reported, never raised.
-        if (!consolefiles::readRegularFile(filename, consolefiles::ReadRules(), expected, problem)) {
+        if (!veltramlib::files::readRegularFile(filename, veltramlib::files::ReadRules(), expected, problem)) {
             GOptionPane::showMessageDialog(
                 this, "The expected output \"" + filename + "\" cannot be read: " + problem, "Compare Output",
                 GOptionPane::MESSAGE_ERROR);

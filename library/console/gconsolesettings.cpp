@@ -6,6 +6,7 @@
 #include "gconsolewindow.h"
 #include "goptionpane.h"
 #include "gtextarea.h"
+#include "regularfiles.h"
 #include "stringlib.h"
 
 #include <QRandomGenerator>
@@ -92,13 +93,13 @@ void applySettings(const Vector<Setting>& settings, const SettingsTarget& target
 }
 
 bool loadSettingsFile(const std::string& path, const SettingsTarget& target) {
-    consolefiles::ReadRules rules;
+    veltramlib::files::ReadRules rules;
     rules.sizeLimit = SIZE_LIMIT;
     rules.ownerOnly = true;
     rules.followLink = false;
     std::string text;
     std::string problem;
-    if (!consolefiles::readRegularFile(path, rules, text, problem)) {
+    if (!veltramlib::files::readRegularFile(path, rules, text, problem)) {
         return false;
     }
     applySettings(parseSettings(text), target);
@@ -178,59 +179,6 @@ bool writeThroughTemporary(const std::string& target, const std::string& text, m
 }
 
 }  // namespace
-
-bool readRegularFile(const std::string& path, const ReadRules& rules, std::string& text,
-                     std::string& problem) {
-    // Opening without blocking keeps a pipe under the name from stopping the open itself; the checks are
-    // made on the open descriptor, never on the name, which could be swapped in between.
-    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    if (!rules.followLink) {
-        flags |= O_NOFOLLOW;
-    }
-    const int fd = open(path.c_str(), flags);
-    if (fd < 0) {
-        problem = errno == ELOOP ? "a link" : systemError();
-        return false;
-    }
-    struct stat info {};
-    problem.clear();
-    if (fstat(fd, &info) != 0) {
-        problem = systemError();
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
-    } else if (rules.ownerOnly && info.st_uid != getuid()) {
-        problem = "owned by another user";
-    } else if (info.st_size > rules.sizeLimit) {
-        problem = "larger than " + std::to_string(rules.sizeLimit) + " bytes";
-    }
-    std::string content;
-    if (problem.empty()) {
-        content.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        // The file may shrink while it is read; it cannot grow past what was allocated.
-        while (done < content.size()) {
-            const ssize_t count = read(fd, &content[done], content.size() - done);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                problem = systemError();
-                break;
-            }
-            if (count == 0) {
-                break;
-            }
-            done += static_cast<size_t>(count);
-        }
-        content.resize(done);
-    }
-    close(fd);
-    if (!problem.empty()) {
-        return false;
-    }
-    text = std::move(content);
-    return true;
-}
 
 bool replaceFileText(const std::string& path, const std::string& text, std::string& problem) {
     if (path.empty()) {

@@ -65,18 +65,6 @@ bool saveSettingsFile(const std::string& path, const std::string& background, co
 
 namespace consolefiles {
 
-struct ReadRules {
-    long sizeLimit = 16L * 1024 * 1024;
-    bool ownerOnly = false;  // only a file this user owns
-    bool followLink = true;  // false: a link at the name is refused
-};
-
-// The whole text of a regular file, checked through the descriptor that reads it (so the name cannot be
-// swapped for a pipe or a device between the check and the read). False with the reason in problem
-// ("not a regular file", "larger than N bytes", the system's text) when the file is not read.
-bool readRegularFile(const std::string& path, const ReadRules& rules, std::string& text,
-                     std::string& problem);
-
 // Replaces the file's text atomically: written to a temporary file in the same folder, then renamed over
 // the name, so a full disk or a read-only folder leaves the old file whole. A link at the name is
 // followed (the user chose it); an existing file keeps its permissions. False with the reason in problem.

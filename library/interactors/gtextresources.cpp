@@ -1,17 +1,13 @@
 #include "gtextresources.h"
 
+#include "regularfiles.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
 #include <QTextDocument>
-
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,43 +42,19 @@ std::optional<QByteArray> readCompiledResource(const QString& path) {
     return withinCap(file.read(GTextResources::MAX_RESOURCE_BYTES + 1));
 }
 
-// Opened without blocking, then judged by what was opened rather than by the path (which could be swapped
-// between a check and the open): a FIFO would block the open, a device never ends, and a file may grow
-// while it is read.
+// Only a regular file within the cap: a FIFO would block the open, a device never ends.
 std::optional<QByteArray> readRegularFile(const QString& path) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    const QByteArray nativePath = QFile::encodeName(path);
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    veltramlib::files::ReadRules rules;
+    rules.sizeLimit = GTextResources::MAX_RESOURCE_BYTES;
+    std::string text;
+    std::string problem;
+    if (!veltramlib::files::readRegularFile(QFile::encodeName(path).toStdString(), rules, text, problem)) {
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > GTextResources::MAX_RESOURCE_BYTES) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(static_cast<int>(info.st_size));
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0 || bytes.size() + count > GTextResources::MAX_RESOURCE_BYTES) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0) {
-            break;
-        }
-        bytes.append(chunk, static_cast<int>(count));
-    }
-    ::close(fd);
-    return withinCap(bytes);
+    return withinCap(QByteArray::fromStdString(text));
 }
 
 // "data:[<media type>][;base64],<data>": the payload is already in memory with the HTML; only its decoded

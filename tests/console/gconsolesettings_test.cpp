@@ -222,21 +222,3 @@ TEST_F(ConsoleFiles, ReplacingATextKeepsTheFilesModeAndFollowsAChosenLink) {
     EXPECT_FALSE(consolefiles::replaceFileText(root, "x", problem));  // a folder
     EXPECT_EQ(problem, "not a regular file");
 }
-
-TEST_F(ConsoleFiles, ReadingGivesTheTextOrTheReason) {
-    const std::string file = root + "/expected.txt";
-    writeFile(file, "a\nb\n");
-    std::string text;
-    std::string problem;
-    ASSERT_TRUE(consolefiles::readRegularFile(file, {}, text, problem));
-    EXPECT_EQ(text, "a\nb\n");
-
-    consolefiles::ReadRules small;
-    small.sizeLimit = 3;
-    EXPECT_FALSE(consolefiles::readRegularFile(file, small, text, problem));
-    EXPECT_EQ(problem, "larger than 3 bytes");
-    EXPECT_FALSE(consolefiles::readRegularFile(root, {}, text, problem));
-    EXPECT_EQ(problem, "not a regular file");
-    EXPECT_FALSE(consolefiles::readRegularFile(root + "/missing.txt", {}, text, problem));
-    EXPECT_EQ(problem, "No such file or directory");
-}
