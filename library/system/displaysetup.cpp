@@ -117,8 +117,13 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QStri
 
 namespace veltramlib {
 
+namespace {
+bool withoutDisplay = false;  // settled once, before the toolkit starts
+}  // namespace
+
 void prepareDisplayEnvironment() {
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
+        withoutDisplay = true;
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fprintf(stderr, "%s\n", NO_DISPLAY_NOTICE);
         std::fflush(stderr);
@@ -126,6 +131,10 @@ void prepareDisplayEnvironment() {
     if (!isSet("XDG_RUNTIME_DIR")) {
         makePrivateRuntimeFolder();
     }
+}
+
+bool runsWithoutDisplay() {
+    return withoutDisplay;
 }
 
 void createToolkitApplication(const std::function<void()>& createApplication) {

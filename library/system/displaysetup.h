@@ -14,6 +14,10 @@ namespace veltramlib {
 //   the process ends through exit.
 void prepareDisplayEnvironment();
 
+// True when prepareDisplayEnvironment chose the offscreen platform because there was no display: the
+// program's windows can then be neither seen nor closed, so none of them may keep the process alive.
+bool runsWithoutDisplay();
+
 // Runs createApplication, which creates the toolkit's application object, so that the toolkit cannot abort
 // the process over a display it cannot open: its messages are held back meanwhile. When it gives up, one
 // line on standard error says what failed and what to set, and the process ends with status 1; otherwise

@@ -166,6 +166,12 @@ const std::map<std::string, std::function<int()>>& scenarios() {
              keepAWindowOpen();
              return 7;
          }},
+        {"leavesawindow",
+         []() {
+             GThread::runOnQtGuiThread([]() { (new QWidget())->show(); });
+             std::cout << "window shown" << std::endl;
+             return 0;
+         }},
         {"echo", echoTheInput},
         {"startup", describeTheStartUp},
         {"runtimefolder",

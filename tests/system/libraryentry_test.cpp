@@ -151,6 +151,16 @@ TEST_F(WithoutADisplay, RunsOffscreenWithOneLineAndAPrivateRuntimeFolder) {
     EXPECT_EQ(leftInTheTemporaryFolder(), std::vector<std::string>());
 }
 
+// Nobody could close a window that cannot be seen: the program's end is the end of the process.
+TEST_F(WithoutADisplay, AWindowLeftOpenDoesNotKeepTheProcessAlive) {
+    const ChildOutcome outcome =
+        scenarioWithout("leavesawindow", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            .withTimeLimit(std::chrono::seconds(30))
+            .run();  // a child that hangs is killed and fails the test
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "window shown\n");
+}
+
 TEST_F(WithoutADisplay, ADisplayThatCannotBeOpenedGivesOneLineAndStatusOne) {
     const ChildOutcome outcome =
         scenarioWithout("normal", {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
