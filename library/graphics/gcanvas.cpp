@@ -6,6 +6,7 @@
 #include "gimage.h"
 #include "gthread.h"
 #include "require.h"
+#include "widgetevents_internal.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,7 +15,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <type_traits>
 
@@ -940,14 +940,7 @@ void _Internal_QCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void _Internal_QCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);  // the toolkit reports the second press through mousePressEvent
     emit doubleClicked();
-    if (_gcanvas != nullptr && _gcanvas->isAcceptingEvent("doubleclick")) {
-        GEvent doubleClick(MOUSE_EVENT, MOUSE_DOUBLE_CLICKED, "doubleclick", _gcanvas);
-        doubleClick.setActionCommand(_gcanvas->getActionCommand());
-        doubleClick.setButton(static_cast<int>(event->button()));
-        doubleClick.setX(std::round(event->localPos().x()));
-        doubleClick.setY(std::round(event->localPos().y()));
-        _gcanvas->fireEvent(doubleClick);
-    }
+    widgetevents::fireDoubleClick(_gcanvas, event);
 }
 
 void _Internal_QCanvas::mouseMoveEvent(QMouseEvent* event) {
