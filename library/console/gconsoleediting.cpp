@@ -56,6 +56,12 @@ bool isPrintableAscii(int key) {
 
 thread_local bool echoPaused = false;
 
+// Under the output mutex, when an input line joins the transcript: a piece printed after it is no longer the
+// line end that the stream cut off a return just before, so it must not be merged into that return.
+void endCarriageReturnPairs(bool (&afterCarriageReturn)[2]) {
+    afterCarriageReturn[0] = afterCarriageReturn[1] = false;
+}
+
 // The platforms without a window system, where raising a window only brings a warning.
 bool hasWindowSystem() {
     const QString platform = QGuiApplication::platformName();
@@ -342,6 +348,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
         // Shown as if typed; the reader does not wait for it.
         std::lock_guard<std::mutex> lock(_outputMutex);
         _transcript += taken.line + "\n";
+        endCarriageReturnPairs(_afterCarriageReturn);
         _pendingOutput.push_back({taken.line + "\n", PieceKind::SCRIPT_INPUT});
         _pendingBytes += taken.line.size() + 1;
         if (!_showScheduled) {
@@ -646,6 +653,7 @@ void GConsoleWindow::processUserInputEnterKey() {
     {
         std::lock_guard<std::mutex> lock(_outputMutex);
         _transcript += line + "\n";
+        endCarriageReturnPairs(_afterCarriageReturn);
     }
     _userInput.clear();
     QTextEdit* edit = editorOf(_textArea);
@@ -669,6 +677,7 @@ void GConsoleWindow::enterOutsideLine(const std::string& line) {
     {
         std::lock_guard<std::mutex> lock(_outputMutex);
         _transcript += line + "\n";
+        endCarriageReturnPairs(_afterCarriageReturn);
     }
     _input.enterLine(line);
 }

@@ -61,6 +61,19 @@ TEST(ConsoleWindow, PrintsOutputAndErrorInTheirColoursAndEchoesToTheRealStreams)
     EXPECT_EQ(console()->getAllOutput(), "out\nlineerr\nnext\n");
 }
 
+TEST(ConsoleWindow, AReturnBeforeAReadDoesNotSwallowTheLineEndAfterIt) {
+    console();
+    std::cout << "Working\r" << std::flush;
+    auto pending = startRead();
+    type("5");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(isDone(pending));
+    // Only a line end in the same write as the return belongs to it; this one is a blank line of its own.
+    std::cout << "\nDone" << std::endl;
+    EXPECT_EQ(documentText(), "Working\n5\n\nDone\n");
+    EXPECT_EQ(console()->getAllOutput(), "Working\n5\n\nDone\n");
+}
+
 TEST(ConsoleWindow, StreamBuffersHandOnLinesAndFullBuffersAndReadWordByWord) {
     console();
     std::cout << std::string(5000, 'x') << std::flush;
