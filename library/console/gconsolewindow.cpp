@@ -431,10 +431,14 @@ void GConsoleWindow::shutdown(const std::string& reason) {
         }
     }
     _textArea->setEditable(false);
-    const std::string title = getTitle();
-    if (!reason.empty() && title.find(reason) == std::string::npos) {
-        setTitle(title + " [" + reason + "]");
-    }
+    // Read and changed in one step on the GUI thread: the program's end and a close arriving together would
+    // otherwise both read the old title, and one mark would be lost.
+    GThread::runOnQtGuiThread([this, &reason]() {
+        const std::string title = getTitle();
+        if (!reason.empty() && title.find(reason) == std::string::npos) {
+            setTitle(title + " [" + reason + "]");
+        }
+    });
     if (_readsProcessInput && reason != "Close") {
         // Without a display nobody can close the window: once the program is over it goes, and the process
         // ends as it would with no window.
