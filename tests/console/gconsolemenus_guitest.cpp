@@ -4,9 +4,9 @@
 
 #include "gconsolewindow.h"
 
-#include "../graphics/dialoganswerer.h"
 #include "consolesettings.h"
 #include "consoletesting.h"
+#include "dialoganswerer.h"
 #include "diff.h"
 #include "fileutils.h"
 #include "gconsolesettings.h"
@@ -46,6 +46,8 @@ namespace {
 using consoletest::console;
 using consoletest::documentText;
 using dialoganswerer::Answer;
+using dialoganswerer::as;
+using dialoganswerer::choosePath;
 using dialoganswerer::DialogAnswerer;
 using dialoganswerer::pressButton;
 
@@ -64,22 +66,6 @@ const char* const kIconNames[] = {":/save",
                                   ":/background_color",
                                   ":/text_color",
                                   ":/about"};
-
-template <typename Dialog>
-Dialog* as(QWidget* dialog) {
-    auto* typed = qobject_cast<Dialog*>(dialog);
-    EXPECT_NE(typed, nullptr) << "the active dialog is of another kind";
-    return typed;
-}
-
-Answer choosePath(const std::string& path) {
-    return [path](QWidget* dialog) {
-        if (auto* files = as<QFileDialog>(dialog)) {
-            files->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(files)->accept();
-        }
-    };
-}
 
 Answer cancel() {
     return [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };

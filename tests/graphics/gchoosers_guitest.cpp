@@ -24,26 +24,11 @@ namespace {
 
 using dialoganswerer::after;
 using dialoganswerer::Answer;
+using dialoganswerer::as;
+using dialoganswerer::choosePath;
 using dialoganswerer::closeDialog;
 using dialoganswerer::DialogAnswerer;
 using dialoganswerer::pressEscape;
-
-template <typename Dialog>
-Dialog* as(QWidget* dialog) {
-    auto* typed = qobject_cast<Dialog*>(dialog);
-    EXPECT_NE(typed, nullptr) << "the active dialog is of another kind";
-    return typed;
-}
-
-// Chooses the path in the file dialog and presses its accept button.
-Answer choosePath(const std::string& path) {
-    return [path](QWidget* dialog) {
-        if (auto* files = as<QFileDialog>(dialog)) {
-            files->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(files)->accept();  // the file dialog's own accept is not public
-        }
-    };
-}
 
 // What a file dialog showed.
 struct FileDialogSeen {

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -76,6 +77,24 @@ inline Answer pressEscape() {
 // What the window's close button does: a close request to the dialog.
 inline Answer closeDialog() {
     return [](QWidget* dialog) { dialog->close(); };
+}
+
+// The dialog as the kind a test expects; the test fails when it is another kind.
+template <typename Dialog>
+Dialog* as(QWidget* dialog) {
+    auto* typed = qobject_cast<Dialog*>(dialog);
+    EXPECT_NE(typed, nullptr) << "the active dialog is of another kind";
+    return typed;
+}
+
+// Chooses the path in the file dialog and presses its accept button.
+inline Answer choosePath(const std::string& path) {
+    return [path](QWidget* dialog) {
+        if (auto* files = as<QFileDialog>(dialog)) {
+            files->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(files)->accept();  // the file dialog's own accept is not public
+        }
+    };
 }
 
 // Runs first on the dialog, then answers with next.
