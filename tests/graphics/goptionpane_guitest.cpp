@@ -6,14 +6,13 @@
 #include "gwindow.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
-
 
 #include <gtest/gtest.h>
 
@@ -417,7 +416,14 @@ TEST(TextFileDialog, ShowsTheTextAsPlainTextAndReturnsAtOnce) {
         QTextEdit* edit = window->findChild<QTextEdit*>();
         if (edit != nullptr) {
             result.text = edit->toPlainText().toStdString();
-            result.monospaced = QFontInfo(edit->font()).fixedPitch();
+            // By the glyphs' advances: the toolkit's fixed-pitch flag is false for some monospaced
+            // families.
+            const QFontMetrics metrics(edit->font());
+            const int advance = metrics.horizontalAdvance('i');
+            result.monospaced = advance > 0;
+            for (QChar glyph : QString("W.m_|0")) {
+                result.monospaced = result.monospaced && metrics.horizontalAdvance(glyph) == advance;
+            }
         }
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             result.buttons.push_back(button->text().toStdString());
