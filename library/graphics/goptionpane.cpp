@@ -56,10 +56,10 @@ QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon ic
     });
 }
 
-// On the GUI thread: the about box, an information box that shows the application's window icon in place
-// of the information sign.
+// On the GUI thread: the about box, which shows the application's window icon, or no sign at all when there
+// is none, as the toolkit's own about box does.
 void runAboutBox(QWidget* parent, const std::string& title, const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::Information, QString::fromStdString(title),
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title),
                                 QString::fromStdString(message), QMessageBox::Ok, parent);
     dialogs_internal::prepare(box, title);
     const QIcon icon = box->windowIcon();

@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -253,6 +255,40 @@ TEST(MessageDialog, TheAboutBoxClosesWithOKOrEscape) {
         GOptionPane::showMessageDialog("Veltram 2020.1", "About", GOptionPane::MESSAGE_ABOUT);
         EXPECT_EQ(text, "Veltram 2020.1");
     }
+}
+
+TEST(MessageDialog, TheAboutBoxShowsTheProgramsIconOrNoSignAtAll) {
+    ASSERT_TRUE(guitest::onGui([] { return QApplication::windowIcon().isNull(); }));
+    GWindow withIcon(100, 100);
+    guitest::onGui([&withIcon] {
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        withIcon.getWidget()->setWindowIcon(QIcon(red));
+    });
+    struct Case {
+        const char* name;
+        GWindow* parent;
+        bool wantPicture;
+    };
+    const Case cases[] = {{"no window icon", nullptr, false}, {"the parent's icon", &withIcon, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox::Icon sign = QMessageBox::Information;
+        bool hasPicture = true;
+        DialogAnswerer answerer(after(
+            [&](QWidget* dialog) {
+                if (QMessageBox* box = asBox(dialog)) {
+                    sign = box->icon();
+                    hasPicture = !box->iconPixmap().isNull();
+                }
+            },
+            pressButton("OK")));
+        GOptionPane::showMessageDialog(c.parent, "Veltram 2020.1", "About", GOptionPane::MESSAGE_ABOUT);
+        EXPECT_TRUE(answerer.answered());
+        EXPECT_EQ(sign, QMessageBox::NoIcon);
+        EXPECT_EQ(hasPicture, c.wantPicture);
+    }
+    withIcon.close();
 }
 
 TEST(MessageDialog, RefusesAnUnknownType) {
