@@ -2,6 +2,7 @@
 // editing on the GUI thread, the clipboard, clearing and input scripts.
 #include "gconsolewindow.h"
 
+#include "consolestreambuf.h"
 #include "fileutils.h"
 #include "gclipboard.h"
 #include "gfilechooser.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -893,7 +895,11 @@ void GConsoleWindow::startReadingProcessInput() {
     // A terminal already shows what was typed: echoing the line again would show it twice.
     _echoTypedLines = !isatty(STDIN_FILENO);
     std::thread([this]() {
+        // A line is kept only up to the longest the input stream takes, as it arrives: an endless line
+        // (< /dev/zero) must neither fill the memory nor hold the GUI thread when it is shown.
+        const std::size_t longest = static_cast<std::size_t>(veltramlib::ConsoleStreambuf::MAX_LINE_LENGTH);
         std::string line;
+        bool skipping = false;
         char buffer[4096];
         while (true) {
             const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
@@ -905,8 +911,19 @@ void GConsoleWindow::startReadingProcessInput() {
             }
             for (ssize_t i = 0; i < count; i++) {
                 if (buffer[i] == '\n') {
-                    GThread::runOnQtGuiThreadAsync([this, line]() { enterOutsideLine(line); });
+                    if (!skipping) {
+                        GThread::runOnQtGuiThreadAsync([this, line]() { enterOutsideLine(line); });
+                    }
+                    skipping = false;
                     line.clear();
+                } else if (skipping) {
+                    continue;
+                } else if (line.size() == longest) {
+                    skipping = true;
+                    line.clear();
+                    println(
+                        "(an input line longer than " + std::to_string(longest) + " characters was skipped)",
+                        /* isError */ true);
                 } else {
                     line += buffer[i];
                 }
