@@ -8,9 +8,12 @@
 #include "gfilechooser.h"
 #include "gtextarea.h"
 #include "gthread.h"
+#include "terminalanswers.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -890,10 +893,36 @@ void GConsoleWindow::showInputScriptDialog() {
 
 // ---- the process's own standard input, without a display ----
 
+namespace {
+
+// A dialog's answer asked on the terminal: the next line the console hands out, as a read of the program's
+// would take it, so that the dialog and the program share one order of lines.
+bool readAnswerThroughTheConsole(std::string& line) {
+    GConsoleWindow* console = GConsoleWindow::instance();
+    bool inputEnded = false;
+    if (!GThread::iAmRunningOnTheQtGuiThread()) {
+        line = console->readLine(inputEnded);
+        return !inputEnded;
+    }
+    // On the GUI thread the lines arrive through its own event loop: the read waits on a thread of its own
+    // while this one goes on with its events, as in a dialog's modal loop.
+    QEventLoop loop;
+    std::thread reading([&]() {
+        line = console->readLine(inputEnded);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    reading.join();
+    return !inputEnded;
+}
+
+}  // namespace
+
 void GConsoleWindow::startReadingProcessInput() {
     _readsProcessInput = true;
     // A terminal already shows what was typed: echoing the line again would show it twice.
     _echoTypedLines = !isatty(STDIN_FILENO);
+    veltramlib::setAnswerLineReader(readAnswerThroughTheConsole);
     std::thread([this]() {
         // A line is kept only up to the longest the input stream takes, as it arrives: an endless line
         // (< /dev/zero) must neither fill the memory nor hold the GUI thread when it is shown.

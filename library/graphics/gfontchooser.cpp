@@ -3,6 +3,7 @@
 #include "gdialogs_internal.h"
 #include "gfont.h"
 #include "gthread.h"
+#include "terminaldialogs_internal.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -60,6 +61,9 @@ std::string GFontChooser::showDialog(const std::string& title, const std::string
 
 std::string GFontChooser::showDialog(QWidget* parent, const std::string& title,
                                      const std::string& initialFont) {
+    if (terminal_dialogs::askOnTheTerminal()) {
+        return terminal_dialogs::cannotChoose("font", title);
+    }
     const QFont start = GFont::toQFont(initialFont);
     std::string result;
     GThread::runOnQtGuiThread([&]() {
