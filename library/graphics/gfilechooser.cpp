@@ -79,6 +79,11 @@ std::string GFileChooser::normalizeFileFilter(const std::string& fileFilter) {
 
 std::string platform::file_openFileDialog(const std::string& title, const std::string& mode,
                                           const std::string& path) {
+    // A program with a main of its own has no GUI thread to show a dialog on: there is no dialog, which
+    // answers as a cancelled one does.
+    if (!GThread::qtGuiThreadExists()) {
+        return "";
+    }
     return mode == "save" ? GFileChooser::showSaveDialog(title, path)
                           : GFileChooser::showOpenDialog(title, path);
 }
