@@ -2,14 +2,18 @@
 // editing on the GUI thread, the clipboard, clearing and input scripts.
 #include "gconsolewindow.h"
 
+#include "consolestreambuf.h"
 #include "fileutils.h"
 #include "gclipboard.h"
 #include "gfilechooser.h"
 #include "gtextarea.h"
 #include "gthread.h"
+#include "terminalanswers.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -888,12 +893,42 @@ void GConsoleWindow::showInputScriptDialog() {
 
 // ---- the process's own standard input, without a display ----
 
+namespace {
+
+// A dialog's answer asked on the terminal: the next line the console hands out, as a read of the program's
+// would take it, so that the dialog and the program share one order of lines.
+bool readAnswerThroughTheConsole(std::string& line) {
+    GConsoleWindow* console = GConsoleWindow::instance();
+    bool inputEnded = false;
+    if (!GThread::iAmRunningOnTheQtGuiThread()) {
+        line = console->readLine(inputEnded);
+        return !inputEnded;
+    }
+    // On the GUI thread the lines arrive through its own event loop: the read waits on a thread of its own
+    // while this one goes on with its events, as in a dialog's modal loop.
+    QEventLoop loop;
+    std::thread reading([&]() {
+        line = console->readLine(inputEnded);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    reading.join();
+    return !inputEnded;
+}
+
+}  // namespace
+
 void GConsoleWindow::startReadingProcessInput() {
     _readsProcessInput = true;
     // A terminal already shows what was typed: echoing the line again would show it twice.
     _echoTypedLines = !isatty(STDIN_FILENO);
+    veltramlib::setAnswerLineReader(readAnswerThroughTheConsole);
     std::thread([this]() {
+        // A line is kept only up to the longest the input stream takes, as it arrives: an endless line
+        // (< /dev/zero) must neither fill the memory nor hold the GUI thread when it is shown.
+        const std::size_t longest = static_cast<std::size_t>(veltramlib::ConsoleStreambuf::MAX_LINE_LENGTH);
         std::string line;
+        bool skipping = false;
         char buffer[4096];
         while (true) {
             const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
@@ -905,8 +940,19 @@ void GConsoleWindow::startReadingProcessInput() {
             }
             for (ssize_t i = 0; i < count; i++) {
                 if (buffer[i] == '\n') {
-                    GThread::runOnQtGuiThreadAsync([this, line]() { enterOutsideLine(line); });
+                    if (!skipping) {
+                        GThread::runOnQtGuiThreadAsync([this, line]() { enterOutsideLine(line); });
+                    }
+                    skipping = false;
                     line.clear();
+                } else if (skipping) {
+                    continue;
+                } else if (line.size() == longest) {
+                    skipping = true;
+                    line.clear();
+                    println(
+                        "(an input line longer than " + std::to_string(longest) + " characters was skipped)",
+                        /* isError */ true);
                 } else {
                     line += buffer[i];
                 }

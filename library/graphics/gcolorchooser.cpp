@@ -3,6 +3,7 @@
 #include "gcolor.h"
 #include "gdialogs_internal.h"
 #include "gthread.h"
+#include "terminaldialogs_internal.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -13,6 +14,9 @@ std::string GColorChooser::showDialog(const std::string& title, const std::strin
 
 std::string GColorChooser::showDialog(QWidget* parent, const std::string& title,
                                       const std::string& initialColor) {
+    if (terminal_dialogs::askOnTheTerminal()) {
+        return terminal_dialogs::cannotChoose("colour", title);
+    }
     const QColor start = initialColor.empty() ? QColor(Qt::white) : GColor::toQColor(initialColor);
     QColor chosen;
     GThread::runOnQtGuiThread([&]() {

@@ -2,7 +2,8 @@
 // The toolkit's colour dialog as static operations. Each blocks its caller until the user closes the dialog
 // and answers the chosen colour as colour text ("#rrggbb", or the colour's name where the colour table has
 // one), or "" when the user cancels. The dialog is the toolkit's own, never the desktop's; closing it never
-// ends the program.
+// ends the program. Where the library runs without windows because there is no display, it says so in one
+// line and answers "", as cancelling does.
 
 #include <string>
 

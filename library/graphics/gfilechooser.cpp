@@ -4,6 +4,7 @@
 #include "gdialogs_internal.h"
 #include "gthread.h"
 #include "stringlib.h"
+#include "terminaldialogs_internal.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -27,6 +28,9 @@ std::string runFileDialog(QWidget* parent, const std::string& title, const std::
 
 std::string showFileDialog(QWidget* parent, const std::string& title, const std::string& currentDir,
                            const std::string& fileFilter, QFileDialog::AcceptMode mode) {
+    if (terminal_dialogs::askOnTheTerminal()) {
+        return terminal_dialogs::file(title, currentDir, mode == QFileDialog::AcceptSave);
+    }
     const std::string filter = GFileChooser::normalizeFileFilter(fileFilter);
     std::string result;
     GThread::runOnQtGuiThread([&]() { result = runFileDialog(parent, title, currentDir, filter, mode); });
@@ -75,6 +79,11 @@ std::string GFileChooser::normalizeFileFilter(const std::string& fileFilter) {
 
 std::string platform::file_openFileDialog(const std::string& title, const std::string& mode,
                                           const std::string& path) {
+    // A program with a main of its own has no GUI thread to show a dialog on: there is no dialog, which
+    // answers as a cancelled one does.
+    if (!GThread::qtGuiThreadExists()) {
+        return "";
+    }
     return mode == "save" ? GFileChooser::showSaveDialog(title, path)
                           : GFileChooser::showOpenDialog(title, path);
 }

@@ -2,7 +2,9 @@
 // The toolkit's dialogs for choosing a file to open or to save, as static operations. Each blocks its
 // caller until the user closes the dialog and answers the chosen path, or "" when the user cancels. The
 // dialogs are the toolkit's own, never the desktop's, so they behave the same everywhere; closing one never
-// ends the program. Texts are UTF-8.
+// ends the program. Texts are UTF-8. Where the library runs without windows because there is no display,
+// they ask for the path on the terminal instead (a relative one from the current directory; an empty line
+// or the end of the input cancels).
 //
 // A file filter is a list of filters separated by commas, each in the toolkit's notation: a description
 // followed by space-separated patterns in parentheses ("Images (*.png *.jpg)"), or bare patterns. Patterns

@@ -7,6 +7,7 @@
 #include "gtextarea.h"
 #include "gthread.h"
 #include "gwindow.h"
+#include "terminaldialogs_internal.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -56,10 +57,10 @@ QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon ic
     });
 }
 
-// On the GUI thread: the about box, an information box that shows the application's window icon in place
-// of the information sign.
+// On the GUI thread: the about box, which shows the application's window icon, or no sign at all when there
+// is none, as the toolkit's own about box does.
 void runAboutBox(QWidget* parent, const std::string& title, const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::Information, QString::fromStdString(title),
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title),
                                 QString::fromStdString(message), QMessageBox::Ok, parent);
     dialogs_internal::prepare(box, title);
     const QIcon icon = box->windowIcon();
@@ -152,6 +153,9 @@ int GOptionPane::showConfirmDialog(QWidget* parent, const std::string& message, 
         default:
             error("GOptionPane::showConfirmDialog: Illegal dialog type");
     }
+    if (terminal_dialogs::askOnTheTerminal()) {
+        return terminal_dialogs::confirm(message, title, type);
+    }
     const std::string shownTitle = titleOr(title, DEFAULT_OPTION_TITLE);
     QMessageBox::StandardButton pressed = QMessageBox::NoButton;
     GThread::runOnQtGuiThread([&]() {
@@ -176,6 +180,9 @@ std::string GOptionPane::showInputDialog(const std::string& message, const std::
 
 std::string GOptionPane::showInputDialog(QWidget* parent, const std::string& message,
                                          const std::string& title, const std::string& initialValue) {
+    if (terminal_dialogs::askOnTheTerminal()) {
+        return terminal_dialogs::input(message, title, initialValue);
+    }
     const std::string shownTitle = titleOr(title, DEFAULT_INPUT_TITLE);
     std::string result;
     GThread::runOnQtGuiThread([&]() {
@@ -219,6 +226,10 @@ void GOptionPane::showMessageDialog(QWidget* parent, const std::string& message,
         default:
             error("GOptionPane::showMessageDialog: Illegal dialog type");
     }
+    if (terminal_dialogs::askOnTheTerminal()) {
+        terminal_dialogs::message(message, title);
+        return;
+    }
     const std::string shownTitle = titleOr(title, DEFAULT_MESSAGE_TITLE);
     GThread::runOnQtGuiThread([&]() {
         if (type == MESSAGE_ABOUT) {
@@ -242,6 +253,9 @@ std::string GOptionPane::showOptionDialog(const std::string& message, const Vect
 std::string GOptionPane::showOptionDialog(QWidget* parent, const std::string& message,
                                           const Vector<std::string>& options, const std::string& title,
                                           const std::string& /*initialValue*/) {
+    if (terminal_dialogs::askOnTheTerminal()) {
+        return terminal_dialogs::option(message, options, title);
+    }
     const std::string shownTitle = titleOr(title, DEFAULT_OPTION_TITLE);
     int index = -1;
     GThread::runOnQtGuiThread([&]() { index = runOptionBox(parent, message, options, shownTitle); });

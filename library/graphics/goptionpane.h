@@ -8,6 +8,11 @@
 // behave the same everywhere, and closing one never ends the program, even when no other window is open.
 // Every dialog comes in three forms: without a parent, with a toolkit parent, and with a window as parent
 // (a null window shows the dialog without one). Texts are UTF-8.
+//
+// Where the library runs without windows because there is no display, no one could answer a window: the
+// four modal dialogs then ask on the terminal, the question on the standard output and the answer one line
+// of the standard input (through the console when it is on); the end of the input answers as closing the
+// dialog does.
 
 #include <string>
 

@@ -45,7 +45,7 @@ void filelib_listDirectory(const std::string& path, Vector<std::string>& list);
 
 // The toolkit's file dialog, to open a file ("load") or to save one ("save"), starting at path; the chosen
 // path, or "" when the user cancels. Defined by the graphics layer with the file chooser, so that this
-// layer includes no graphics header. Needs the GUI thread, as every dialog does.
+// layer includes no graphics header. Without a GUI thread there is no dialog, and it answers "" at once.
 std::string file_openFileDialog(const std::string& title, const std::string& mode, const std::string& path);
 
 }  // namespace platform

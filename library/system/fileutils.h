@@ -83,7 +83,13 @@ std::string promptUserForFile(std::ofstream& stream, const std::string& prompt =
                               const std::string& reprompt = "");
 std::string promptUserForFile(const std::string& prompt = "", const std::string& reprompt = "");
 
-// There is no file dialog: every form returns the empty string and leaves its stream alone.
+// A file dialog to open a file (the input stream forms and the last) or to save one (the output stream
+// forms), starting at path; answers the chosen path and opens the stream on it. A cancelled dialog answers ""
+// and leaves the stream alone. Where it asks:
+// - in a program on the library's entry, the toolkit's file dialog;
+// - where the library runs without windows for want of a display, on the terminal: a path read from the
+//   standard input (an empty line or the end of the input cancels);
+// - in a program with a main of its own (no GUI thread), nowhere: every form answers "" at once.
 std::string openFileDialog(std::ifstream& stream);
 std::string openFileDialog(std::ifstream& stream, const std::string& title);
 std::string openFileDialog(std::ifstream& stream, const std::string& title, const std::string& path);

@@ -13,9 +13,12 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -213,24 +216,57 @@ TEST(ColorChooser, CancellingAnswersNothingEvenWithAnInitialColour) {
     }
 }
 
-TEST(FontChooser, StartsAtTheInitialFontAndAnswersFontText) {
-    // A family the machine has: the dialog can only start at a family in its list.
-    const std::string family =
-        guitest::onGui([] { return QFontDatabase().families().value(0).toStdString(); });
-    ASSERT_FALSE(family.empty());
-    const std::string initial = family + "-15";
-    std::string startSeen;
-    DialogAnswerer answerer(after(
-        [&startSeen](QWidget* dialog) {
-            if (auto* fonts = as<QFontDialog>(dialog)) {
-                startSeen = GFont::toFontString(fonts->currentFont());
-                EXPECT_TRUE(fonts->testOption(QFontDialog::DontUseNativeDialog));
+// Font texts for every style of two families the machine has: one whose styles bear unusual names (no
+// "Regular" or "Normal": "Book", "Roman", "Oblique") and, where the machine has one, an ordinary one. Each
+// text stands for a style the family has, so the dialog can start at it.
+std::vector<std::string> fontTextsOfTwoKindsOfFamily() {
+    return guitest::onGui([] {
+        QFontDatabase fonts;
+        QString unusual;
+        QString ordinary;
+        for (const QString& family : fonts.families()) {
+            const QStringList styles = fonts.styles(family);
+            const bool plainlyNamed = styles.contains("Regular") || styles.contains("Normal");
+            if (styles.size() < 2) {
+                continue;
             }
-        },
-        dialoganswerer::pressButton("OK")));
-    const std::string chosen = GFontChooser::showDialog("Font", initial);
-    EXPECT_EQ(startSeen, GFont::toFontString(GFont::toQFont(initial)));
-    EXPECT_EQ(chosen, initial);
+            if (plainlyNamed && ordinary.isEmpty()) {
+                ordinary = family;
+            } else if (!plainlyNamed && unusual.isEmpty()) {
+                unusual = family;
+            }
+        }
+        std::vector<std::string> texts;
+        for (const QString& family : {unusual, ordinary}) {
+            for (const QString& style : family.isEmpty() ? QStringList() : fonts.styles(family)) {
+                const std::string text = GFont::toFontString(fonts.font(family, style, 15));
+                if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
+                    texts.push_back(text);
+                }
+            }
+        }
+        return texts;
+    });
+}
+
+TEST(FontChooser, StartsAtTheInitialFontAndAnswersItWhenAcceptedUnchanged) {
+    const std::vector<std::string> initials = fontTextsOfTwoKindsOfFamily();
+    ASSERT_FALSE(initials.empty()) << "no font family with unusual style names";
+    for (const std::string& initial : initials) {
+        SCOPED_TRACE(initial);
+        std::string startSeen;
+        DialogAnswerer answerer(after(
+            [&startSeen](QWidget* dialog) {
+                if (auto* fonts = as<QFontDialog>(dialog)) {
+                    startSeen = GFont::toFontString(fonts->currentFont());
+                    EXPECT_TRUE(fonts->testOption(QFontDialog::DontUseNativeDialog));
+                }
+            },
+            dialoganswerer::pressButton("OK")));
+        const std::string chosen = GFontChooser::showDialog("Font", initial);
+        EXPECT_EQ(startSeen, initial);
+        EXPECT_EQ(chosen, initial);
+    }
 }
 
 TEST(FontChooser, AnswersTheFontChosenInTheDialog) {

@@ -6,14 +6,15 @@
 #include "gwindow.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
-
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,40 @@ TEST(MessageDialog, TheAboutBoxClosesWithOKOrEscape) {
     }
 }
 
+TEST(MessageDialog, TheAboutBoxShowsTheProgramsIconOrNoSignAtAll) {
+    ASSERT_TRUE(guitest::onGui([] { return QApplication::windowIcon().isNull(); }));
+    GWindow withIcon(100, 100);
+    guitest::onGui([&withIcon] {
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        withIcon.getWidget()->setWindowIcon(QIcon(red));
+    });
+    struct Case {
+        const char* name;
+        GWindow* parent;
+        bool wantPicture;
+    };
+    const Case cases[] = {{"no window icon", nullptr, false}, {"the parent's icon", &withIcon, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox::Icon sign = QMessageBox::Information;
+        bool hasPicture = true;
+        DialogAnswerer answerer(after(
+            [&](QWidget* dialog) {
+                if (QMessageBox* box = asBox(dialog)) {
+                    sign = box->icon();
+                    hasPicture = !box->iconPixmap().isNull();
+                }
+            },
+            pressButton("OK")));
+        GOptionPane::showMessageDialog(c.parent, "Veltram 2020.1", "About", GOptionPane::MESSAGE_ABOUT);
+        EXPECT_TRUE(answerer.answered());
+        EXPECT_EQ(sign, QMessageBox::NoIcon);
+        EXPECT_EQ(hasPicture, c.wantPicture);
+    }
+    withIcon.close();
+}
+
 TEST(MessageDialog, RefusesAnUnknownType) {
     for (int type : {-2, 5}) {
         SCOPED_TRACE(type);
@@ -417,7 +452,14 @@ TEST(TextFileDialog, ShowsTheTextAsPlainTextAndReturnsAtOnce) {
         QTextEdit* edit = window->findChild<QTextEdit*>();
         if (edit != nullptr) {
             result.text = edit->toPlainText().toStdString();
-            result.monospaced = QFontInfo(edit->font()).fixedPitch();
+            // By the glyphs' advances: the toolkit's fixed-pitch flag is false for some monospaced
+            // families.
+            const QFontMetrics metrics(edit->font());
+            const int advance = metrics.horizontalAdvance('i');
+            result.monospaced = advance > 0;
+            for (QChar glyph : QString("W.m_|0")) {
+                result.monospaced = result.monospaced && metrics.horizontalAdvance(glyph) == advance;
+            }
         }
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             result.buttons.push_back(button->text().toStdString());

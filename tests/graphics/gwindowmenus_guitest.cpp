@@ -220,8 +220,12 @@ TEST(GWindowTimers, TicksRepeatUntilStoppedAndGoToTheLatestListener) {
 
     std::atomic<int> first{0};
     std::atomic<int> second{0};
-    window.setTimerListener(5, [&] { first++; });
-    window.setTimerListener(5, [&] { second++; });
+    // Both set in one turn of the GUI thread, which delivers the ticks: none can reach the first listener
+    // in between, however late this thread runs.
+    guitest::onGui([&] {
+        window.setTimerListener(5, [&] { first++; });
+        window.setTimerListener(5, [&] { second++; });
+    });
     auto* toolkitWindow = dynamic_cast<_Internal_QMainWindow*>(window.getWidget());
     ASSERT_NE(toolkitWindow, nullptr);
     EXPECT_TRUE(guitest::onGui([&] { return toolkitWindow->timerExists(); }));

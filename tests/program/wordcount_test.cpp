@@ -215,6 +215,35 @@ private:
     pid_t _pid = -1;
 };
 
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The id of the first window whose name matches, or "" when none shows within the limit. The search is
+// repeated rather than left to xdotool's own waiting: a window that vanishes while xdotool walks the tree
+// (the program makes and destroys windows as it starts) ends that walk with an error.
+std::string findWindow(const std::string& name, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::string found;
+    waitFor(
+        [&]() {
+            const ChildOutcome outcome = ChildProcess("/usr/bin/xdotool")
+                                             .withArguments({"search", "--name", name})
+                                             .withTimeLimit(std::chrono::seconds(30))
+                                             .run();
+            found = outcome.exitCode == 0 ? outcome.out.substr(0, outcome.out.find('\n')) : "";
+            return !found.empty();
+        },
+        limit);
+    return found;
+}
+
 // Runs xdotool with the arguments; its standard output.
 std::string xdotool(const std::vector<std::string>& arguments) {
     const ChildOutcome outcome = ChildProcess("/usr/bin/xdotool")
@@ -227,17 +256,6 @@ std::string xdotool(const std::vector<std::string>& arguments) {
         out.pop_back();
     }
     return out;
-}
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 // Saves the window as it is on the screen, through a toolkit application of this process on the same
@@ -263,7 +281,7 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     const std::string errPath = root + "/err.txt";
     RunningProgram program(outPath, errPath);
     ASSERT_TRUE(program.started());
-    const std::string window = xdotool({"search", "--sync", "--name", " Console$"});
+    const std::string window = findWindow(" Console$");
     ASSERT_FALSE(window.empty());
     // Typed once the program waits for the name, so the window shows the dialogue in its order.
     auto printed = [&outPath]() { return readFile(outPath); };
@@ -321,7 +339,7 @@ TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHas
     const std::string errPath = root + "/err.txt";
     RunningProgram program(outPath, errPath);
     ASSERT_TRUE(program.started());
-    const std::string console = xdotool({"search", "--sync", "--name", " Console$"});
+    const std::string console = findWindow(" Console$");
     ASSERT_FALSE(console.empty());
     auto printed = [&outPath]() { return readFile(outPath); };
     ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
@@ -329,7 +347,7 @@ TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHas
     // Sent to the console itself: another test's window on the same display may hold the focus.
     xdotool({"key", "--window", console, "ctrl+1"});
     ASSERT_TRUE(waitFor([&]() { return endsWith(printed(), kDone); }, std::chrono::seconds(60))) << printed();
-    const std::string comparison = xdotool({"search", "--sync", "--name", "^Compare Output$"});
+    const std::string comparison = findWindow("^Compare Output$");
     ASSERT_FALSE(comparison.empty());
     EXPECT_TRUE(endsWith(xdotool({"getwindowname", console}), " Console [Completed]"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time to paint
