@@ -21,7 +21,9 @@ bool runsWithoutDisplay();
 // Runs createApplication, which creates the toolkit's application object, so that the toolkit cannot abort
 // the process over a display it cannot open: its messages are held back meanwhile. When it gives up, one
 // line on standard error says what failed and what to set, and the process ends with status 1; otherwise
-// the messages held back are passed on as usual.
+// the messages held back are passed on as usual. Afterwards, when the library chose the offscreen platform,
+// the platform's warnings about window requests it ignores (size hints, raising, opacity and the like, asked
+// for by every window and dialog) are dropped: the user was told once that there are no windows.
 void createToolkitApplication(const std::function<void()>& createApplication);
 
 }  // namespace veltramlib

@@ -12,6 +12,7 @@
 #include "osthreadname.h"
 #include "qtgui.h"
 
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -170,6 +171,15 @@ const std::map<std::string, std::function<int()>>& scenarios() {
          []() {
              GThread::runOnQtGuiThread([]() { (new QWidget())->show(); });
              std::cout << "window shown" << std::endl;
+             return 0;
+         }},
+        {"windowdialogwarning",
+         []() {
+             GThread::runOnQtGuiThread([]() {
+                 (new QWidget())->show();
+                 (new QMessageBox(QMessageBox::Information, "Note", "A dialog"))->show();
+             });
+             qWarning("a warning of the program's own");
              return 0;
          }},
         {"echo", echoTheInput},

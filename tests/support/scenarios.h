@@ -21,6 +21,9 @@ inline ChildOutcome runScenario(const std::string& scenario) {
     return scenarioProcess(scenario).run();
 }
 
+// The notice of a program that runs without a display, on standard error.
+inline const char* const NO_DISPLAY_NOTICE = "(no display found: running without windows)\n";
+
 // The crash report as the scenario program writes it.
 inline std::string crashReport(const std::string& message, const std::string& details) {
     return "\n*** VELTRAM LIBRARY\n"
