@@ -2,6 +2,7 @@
 
 #include "fileutils.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -165,6 +166,10 @@ void prepareDisplayEnvironment() {
 
 bool runsWithoutDisplay() {
     return withoutDisplay;
+}
+
+bool runsOffscreen() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 void createToolkitApplication(const std::function<void()>& createApplication) {

@@ -14,9 +14,12 @@ namespace veltramlib {
 //   the process ends through exit.
 void prepareDisplayEnvironment();
 
-// True when prepareDisplayEnvironment chose the offscreen platform because there was no display: the
-// program's windows can then be neither seen nor closed, so none of them may keep the process alive.
+// True when prepareDisplayEnvironment chose the offscreen platform because there was no display.
 bool runsWithoutDisplay();
+
+// True when the toolkit runs on its offscreen platform, whoever chose it: the program's windows can then be
+// neither seen nor closed, so none of them may keep the process alive.
+bool runsOffscreen();
 
 // Runs createApplication, which creates the toolkit's application object, so that the toolkit cannot abort
 // the process over a display it cannot open: its messages are held back meanwhile. When it gives up, one

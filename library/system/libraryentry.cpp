@@ -108,8 +108,8 @@ void applyTheEndRule(ProgramEnd end, int status) {
     // Set before the check is handed over: a window closing in between then finds it and ends the process.
     programHasEnded = true;
     GThread::runOnQtGuiThreadAsync([status]() {
-        // Without a display nobody could ever close the windows that are open.
-        if (!aWindowIsShown() || runsWithoutDisplay()) {
+        // On the offscreen platform nobody could ever close the windows that are open.
+        if (!aWindowIsShown() || runsOffscreen()) {
             QtGui::instance()->exitGraphics(status);
         }
     });

@@ -24,8 +24,9 @@ namespace veltramlib {
 
 // How the process ends once the program thread has ended.
 enum class ProgramEnd {
-    // A program's end: with no window open the process ends at once, with status 0 after a normal end and 1
-    // after a crash; otherwise it ends with status 0 when its last window closes.
+    // A program's end: with no window open, or on the offscreen platform (where no one can see or close a
+    // window), the process ends at once, with status 0 after a normal end and 1 after a crash; otherwise it
+    // ends with status 0 when its last window closes.
     WhenNoWindowIsOpen,
     // A test or benchmark runner's end: the event loop stops and runProgram returns the main function's
     // result (1 after a crash), so that the runner can finish its own output and choose the status.

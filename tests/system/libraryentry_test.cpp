@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +23,21 @@ TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
 }
 
 TEST(Entry, ProgramEndTellsTheConsoleKeepsItsResultAndWindowsStayOpen) {
-    const ChildOutcome outcome = runScenario("completed");
+    const ChildOutcome outcome = runScenarioWithWindowsThatStay("completed");
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(
         outcome.out,
         std::string(
             "after the program: running=0 result=7 console title=scenario_program Console [Completed]\n") +
             WINDOW_CLOSE_EXIT);
+}
+
+// A CI job chooses the offscreen platform itself: there too no one could ever close the window.
+TEST(Entry, OnTheOffscreenPlatformAUserChoseAWindowLeftOpenDoesNotKeepTheProcessAlive) {
+    const ChildOutcome outcome =
+        scenarioProcess("leavesawindow").withTimeLimit(std::chrono::seconds(30)).run();  // a hang fails
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "window shown\n");
 }
 
 TEST(Entry, ProgramReadsAndWritesTheStandardStreamsToTheEnd) {
