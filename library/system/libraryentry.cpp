@@ -110,7 +110,7 @@ void applyTheEndRule(ProgramEnd end, int status) {
     GThread::runOnQtGuiThreadAsync([status]() {
         // On the offscreen platform nobody could ever close the windows that are open.
         if (!aWindowIsShown() || runsOffscreen()) {
-            QtGui::instance()->exitGraphics(status);
+            QtGui::instance()->endProcess(status);
         }
     });
 }
@@ -128,10 +128,16 @@ void windowHasClosed() {
         QCoreApplication::instance(),
         []() {
             if (!aWindowIsShown()) {
-                QtGui::instance()->exitGraphics(0);
+                QtGui::instance()->endProcess(0);
             }
         },
         Qt::QueuedConnection);
+}
+
+void waitForTheEndedProgramThread() {
+    if (programHasEnded) {
+        GThread::getStudentThread()->join();
+    }
 }
 
 void initializeLibrary(int argc, char** argv) {

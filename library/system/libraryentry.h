@@ -66,6 +66,11 @@ void studentThreadHasExited(const std::string& reason);
 // event loop when they close, so the end rule cannot wait for that.
 void windowHasClosed();
 
+// On the GUI thread, as the process ends: once the program thread of a program has finished its main
+// function and its last step, waits until the thread itself is gone, so that its own clean-up (the
+// toolkit's data for the thread) cannot run while the process's statics are destroyed.
+void waitForTheEndedProgramThread();
+
 // The folder to change into for a program started from inside an application bundle: the text before the
 // last "/" that precedes the first ".app/Contents/" (a "/" at position 0 does not count); none otherwise.
 std::optional<std::string> bundleParentDirectory(const std::string& programPath);
