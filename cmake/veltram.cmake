@@ -40,4 +40,6 @@ veltram_warnings(veltram_core)
 
 add_library(veltram STATIC ${VELTRAM_ENTRY_SOURCE})
 target_link_libraries(veltram PUBLIC veltram_core)
+# A program's own calls of exit() go to the library's end (entry.cpp), from every file of the program.
+target_link_options(veltram INTERFACE "LINKER:--wrap=exit")
 veltram_warnings(veltram)

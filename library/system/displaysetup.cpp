@@ -2,12 +2,15 @@
 
 #include "fileutils.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -113,6 +116,34 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QStri
     _exit(1);
 }
 
+// ---- the toolkit's messages afterwards ----
+
+// What a window or dialog asks of the window system that the offscreen platform answers only with a warning,
+// each time it is asked (a main window asks for its size hints whenever its layout changes).
+const char* const IGNORED_WINDOW_REQUESTS[] = {
+    "This plugin does not support propagateSizeHints()",
+    "This plugin does not support raise()",
+    "This plugin does not support lower()",
+    "This plugin does not support setting window opacity",
+    "This plugin does not support setting window masks",
+    "This plugin does not support grabbing the keyboard",
+    "This plugin does not support grabbing the mouse",
+    "This plugin does not support setParent!",
+};
+
+bool isAnIgnoredWindowRequest(QtMsgType type, const QString& text) {
+    return type == QtWarningMsg &&
+           std::any_of(std::begin(IGNORED_WINDOW_REQUESTS), std::end(IGNORED_WINDOW_REQUESTS),
+                       [&text](const char* request) { return text == QLatin1String(request); });
+}
+
+void passOnAllButIgnoredWindowRequests(QtMsgType type, const QMessageLogContext& context,
+                                       const QString& text) {
+    if (!isAnIgnoredWindowRequest(type, text)) {
+        handlerBefore(type, context, text);
+    }
+}
+
 }  // namespace
 
 namespace veltramlib {
@@ -137,6 +168,10 @@ bool runsWithoutDisplay() {
     return withoutDisplay;
 }
 
+bool runsOffscreen() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
 void createToolkitApplication(const std::function<void()>& createApplication) {
     std::vector<HeldMessage> held;
     {
@@ -145,15 +180,16 @@ void createToolkitApplication(const std::function<void()>& createApplication) {
         handlerBefore = qInstallMessageHandler(holdOrGiveUp);
     }
     createApplication();
+    const QtMessageHandler handlerAfter = withoutDisplay ? passOnAllButIgnoredWindowRequests : handlerBefore;
     {
         std::lock_guard<std::mutex> lock(heldMessagesMutex);
-        qInstallMessageHandler(handlerBefore);
+        qInstallMessageHandler(handlerAfter);
         heldMessages = nullptr;
     }
     for (const HeldMessage& message : held) {
         const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                          message.category.c_str());
-        handlerBefore(message.type, context, message.text);
+        handlerAfter(message.type, context, message.text);
     }
 }
 

@@ -14,14 +14,19 @@ namespace veltramlib {
 //   the process ends through exit.
 void prepareDisplayEnvironment();
 
-// True when prepareDisplayEnvironment chose the offscreen platform because there was no display: the
-// program's windows can then be neither seen nor closed, so none of them may keep the process alive.
+// True when prepareDisplayEnvironment chose the offscreen platform because there was no display.
 bool runsWithoutDisplay();
+
+// True when the toolkit runs on its offscreen platform, whoever chose it: the program's windows can then be
+// neither seen nor closed, so none of them may keep the process alive.
+bool runsOffscreen();
 
 // Runs createApplication, which creates the toolkit's application object, so that the toolkit cannot abort
 // the process over a display it cannot open: its messages are held back meanwhile. When it gives up, one
 // line on standard error says what failed and what to set, and the process ends with status 1; otherwise
-// the messages held back are passed on as usual.
+// the messages held back are passed on as usual. Afterwards, when the library chose the offscreen platform,
+// the platform's warnings about window requests it ignores (size hints, raising, opacity and the like, asked
+// for by every window and dialog) are dropped: the user was told once that there are no windows.
 void createToolkitApplication(const std::function<void()>& createApplication);
 
 }  // namespace veltramlib

@@ -1,7 +1,6 @@
 #include "exitlibrary.h"
 
 #include "errorexception.h"
-#include "gthread.h"
 #include "qtgui.h"
 
 #include <atomic>
@@ -10,9 +9,15 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 std::atomic<bool> exitIsEnabled{true};
+// Set by the first thread that runs the process's last step; the C library's exit, asked for again on
+// that thread (by an exit handler, or through the program's renamed exit), goes through.
+std::atomic<bool> processIsExiting{false};
+thread_local bool thisThreadExits = false;
 
 }  // namespace
 
@@ -26,22 +31,32 @@ void setExitEnabled(bool enabled) {
     exitIsEnabled = enabled;
 }
 
+void exitTheProcess(int status) {
+    if (!thisThreadExits && processIsExiting.exchange(true)) {
+        // Another thread is running the exit handlers: this one stays out of their way until the end.
+        for (;;) {
+            pause();
+        }
+    }
+    thisThreadExits = true;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+bool thisThreadIsExitingTheProcess() {
+    return thisThreadExits;
+}
+
 }  // namespace veltramlib
 
 void std::__veltramlib__exitLibrary(int status) {
     if (veltramlib::exitEnabled()) {
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        // The process's statics go while it ends: the GUI thread must not be painting a window meanwhile, so
-        // it ends the process itself, as exitGraphics does, while this thread waits.
-        if (QtGui::instance()->getApplication() != nullptr && !GThread::iAmRunningOnTheQtGuiThread()) {
-            GThread::runOnQtGuiThreadAsync([status]() { std::exit(status); });
-            while (true) {
-                GThread::getCurrentThread()->sleep(1000);
-            }
+        if (QtGui::instance()->getApplication() != nullptr) {
+            QtGui::instance()->endProcess(status);
         }
-        std::exit(status);
+        veltramlib::exitTheProcess(status);
     }
     error("Program tried to call exit(" + std::to_string(status) +
           ") to quit. \n"

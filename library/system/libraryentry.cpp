@@ -108,9 +108,9 @@ void applyTheEndRule(ProgramEnd end, int status) {
     // Set before the check is handed over: a window closing in between then finds it and ends the process.
     programHasEnded = true;
     GThread::runOnQtGuiThreadAsync([status]() {
-        // Without a display nobody could ever close the windows that are open.
-        if (!aWindowIsShown() || runsWithoutDisplay()) {
-            QtGui::instance()->exitGraphics(status);
+        // On the offscreen platform nobody could ever close the windows that are open.
+        if (!aWindowIsShown() || runsOffscreen()) {
+            QtGui::instance()->endProcess(status);
         }
     });
 }
@@ -128,10 +128,16 @@ void windowHasClosed() {
         QCoreApplication::instance(),
         []() {
             if (!aWindowIsShown()) {
-                QtGui::instance()->exitGraphics(0);
+                QtGui::instance()->endProcess(0);
             }
         },
         Qt::QueuedConnection);
+}
+
+void waitForTheEndedProgramThread() {
+    if (programHasEnded) {
+        GThread::getStudentThread()->join();
+    }
 }
 
 void initializeLibrary(int argc, char** argv) {

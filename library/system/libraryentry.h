@@ -24,8 +24,9 @@ namespace veltramlib {
 
 // How the process ends once the program thread has ended.
 enum class ProgramEnd {
-    // A program's end: with no window open the process ends at once, with status 0 after a normal end and 1
-    // after a crash; otherwise it ends with status 0 when its last window closes.
+    // A program's end: with no window open, or on the offscreen platform (where no one can see or close a
+    // window), the process ends at once, with status 0 after a normal end and 1 after a crash; otherwise it
+    // ends with status 0 when its last window closes.
     WhenNoWindowIsOpen,
     // A test or benchmark runner's end: the event loop stops and runProgram returns the main function's
     // result (1 after a crash), so that the runner can finish its own output and choose the status.
@@ -64,6 +65,11 @@ void studentThreadHasExited(const std::string& reason);
 // runner) has ended, closing the last shown window ends the process with status 0. Windows do not stop the
 // event loop when they close, so the end rule cannot wait for that.
 void windowHasClosed();
+
+// On the GUI thread, as the process ends: once the program thread of a program has finished its main
+// function and its last step, waits until the thread itself is gone, so that its own clean-up (the
+// toolkit's data for the thread) cannot run while the process's statics are destroyed.
+void waitForTheEndedProgramThread();
 
 // The folder to change into for a program started from inside an application bundle: the text before the
 // last "/" that precedes the first ".app/Contents/" (a "/" at position 0 does not count); none otherwise.

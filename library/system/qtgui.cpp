@@ -5,6 +5,7 @@
 #include "exitlibrary.h"
 #include "geventqueue.h"
 #include "gthread.h"
+#include "libraryentry.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -118,19 +119,29 @@ void QtGui::exitGraphics(int exitCode) {
         std::__veltramlib__exitLibrary(exitCode);
         return;
     }
+    endProcess(exitCode);
+}
+
+void QtGui::endProcess(int status) {
+    if (_app == nullptr) {
+        return;
+    }
     if (!GThread::iAmRunningOnTheQtGuiThread()) {
         // The GUI thread ends the process itself: ended from here, it could find the application object
         // gone while it is still starting its event loop, or be in the middle of toolkit work while the
         // process's statics are destroyed. The closure waits for the loop if it has not started yet; this
-        // thread waits for the end.
-        GThread::runOnQtGuiThreadAsync([this, exitCode]() { exitGraphics(exitCode); });
-        while (true) {
+        // thread waits for the end. What the program printed is shown first, in the console's window and on
+        // the terminal, and the standard streams are the process's own again when the exit handlers run.
+        veltramlib::studentThreadHasExited("Completed");
+        GThread::runOnQtGuiThreadAsync([this, status]() { endProcess(status); });
+        for (;;) {
             GThread::getCurrentThread()->sleep(1000);
         }
     }
+    veltramlib::waitForTheEndedProgramThread();
     _app.load()->quit();
     _app = nullptr;
-    std::exit(exitCode);
+    veltramlib::exitTheProcess(status);
 }
 
 void QtGui::processEventFromQueue() {

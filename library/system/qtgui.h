@@ -28,8 +28,14 @@ public:
     static QtGui* instance();
 
     // Ends the process with the code; 106 (a window closed) first prints a notice and becomes 0. Never
-    // returns while an application object exists; called off the GUI thread, the GUI thread ends the process.
+    // returns while an application object exists (see endProcess).
     void exitGraphics(int exitCode = 0);
+    // With the application object: ends the process with the status, without exitGraphics's notice. Called
+    // off the GUI thread, the calling thread first lets the console show what the program printed (its last
+    // step, libraryentry.h), then waits while the GUI thread ends the process; the GUI thread waits for a
+    // program thread that has ended to be gone. So no toolkit code runs on another thread while the
+    // process's statics are destroyed. Returns at once without the application object.
+    void endProcess(int status);
     int getArgc() const;
     char** getArgv() const;
     QVTLApplication* getApplication();

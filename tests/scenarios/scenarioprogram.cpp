@@ -7,14 +7,18 @@
 #include "crashreport.h"
 #include "errorexception.h"
 #include "exitlibrary.h"
+#include "gbutton.h"
 #include "gthread.h"
+#include "gwindow.h"
 #include "libraryentry.h"
 #include "osthreadname.h"
 #include "qtgui.h"
 
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +140,39 @@ int callExitWhileDisabled() {
     return 0;
 }
 
+// Straight to the process's standard output, past the console and the streams: for the process's last
+// moments.
+void writeOut(const std::string& text) {
+    if (::write(STDOUT_FILENO, text.data(), text.size()) < 0) {
+    }
+}
+
+// What a learner's program does at its end: says goodbye, with a window open or not, then returns or calls
+// the C library's exit. As the process ends, the console's transcript follows on standard output.
+std::function<int()> sayGoodbye(bool withAWindow, int exitStatus = -1) {
+    return [withAWindow, exitStatus]() {
+        std::atexit([]() { writeOut("[transcript: " + getConsoleWindow()->getAllOutput() + "]\n"); });
+        if (withAWindow) {
+            GWindow* window = new GWindow(300, 200);
+            window->addToRegion(new GButton("OK"), "South");
+        }
+        std::cout << "Goodbye!" << std::endl;
+        if (exitStatus >= 0) {
+            exit(exitStatus);
+        }
+        return 0;
+    };
+}
+
+// Stands for the toolkit's own data for the program thread, which goes as the thread ends: slowly, so that
+// the exit handlers would run first if the process did not wait for the thread.
+struct SlowThreadEnd {
+    ~SlowThreadEnd() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        writeOut("program thread gone\n");
+    }
+};
+
 // An uncaught error (or a runaway recursion first) on the GUI thread, while the program thread waits.
 std::function<int()> crashOnTheGuiThread(bool recursion) {
     return [recursion]() -> int {
@@ -172,6 +210,15 @@ const std::map<std::string, std::function<int()>>& scenarios() {
              std::cout << "window shown" << std::endl;
              return 0;
          }},
+        {"windowdialogwarning",
+         []() {
+             GThread::runOnQtGuiThread([]() {
+                 (new QWidget())->show();
+                 (new QMessageBox(QMessageBox::Information, "Note", "A dialog"))->show();
+             });
+             qWarning("a warning of the program's own");
+             return 0;
+         }},
         {"echo", echoTheInput},
         {"startup", describeTheStartUp},
         {"runtimefolder",
@@ -197,6 +244,18 @@ const std::map<std::string, std::function<int()>>& scenarios() {
              return 0;
          }},
         {"exitdisabled", callExitWhileDisabled},
+        {"slowthreadend",
+         []() {
+             thread_local SlowThreadEnd endsSlowly;
+             std::atexit([]() { writeOut("exit handlers\n"); });
+             return 0;
+         }},
+        {"goodbye", sayGoodbye(false)},
+        {"goodbye_exit0", sayGoodbye(false, 0)},
+        {"goodbye_exit3", sayGoodbye(false, 3)},
+        {"goodbye_window", sayGoodbye(true)},
+        {"goodbye_window_exit0", sayGoodbye(true, 0)},
+        {"goodbye_window_exit3", sayGoodbye(true, 3)},
         // Crashes of the program thread, with a window open.
         {"error", withAWindow([]() { error("boom"); })},
         {"int", withAWindow([]() { throw 42; })},

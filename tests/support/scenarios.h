@@ -21,6 +21,16 @@ inline ChildOutcome runScenario(const std::string& scenario) {
     return scenarioProcess(scenario).run();
 }
 
+// The same on a platform whose open windows keep the process alive, as a display's do (on the offscreen
+// platform the process ends with the program thread, since no one could close its windows). The minimal
+// platform needs no X server.
+inline ChildOutcome runScenarioWithWindowsThatStay(const std::string& scenario) {
+    return scenarioProcess(scenario).set("QT_QPA_PLATFORM", "minimal").run();
+}
+
+// The notice of a program that runs without a display, on standard error.
+inline const char* const NO_DISPLAY_NOTICE = "(no display found: running without windows)\n";
+
 // The crash report as the scenario program writes it.
 inline std::string crashReport(const std::string& message, const std::string& details) {
     return "\n*** VELTRAM LIBRARY\n"

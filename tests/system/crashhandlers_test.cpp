@@ -39,7 +39,7 @@ class ProgramThreadCrash : public ::testing::TestWithParam<CrashCase> {};
 // the program thread no longer counts as running, and the console has been told.
 TEST_P(ProgramThreadCrash, IsReportedAndEndsOnlyTheProgramThread) {
     const CrashCase& c = GetParam();
-    const ChildOutcome outcome = runScenario(c.scenario);
+    const ChildOutcome outcome = runScenarioWithWindowsThatStay(c.scenario);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.err.find(crashReport(c.message, c.details)), std::string::npos) << outcome.err;
     EXPECT_EQ(occurrences(outcome.err, "*** VELTRAM LIBRARY"), 1) << outcome.err;
@@ -103,7 +103,7 @@ TEST(Crash, OutputWrittenJustBeforeTheCrashComesBeforeTheReport) {
 }
 
 TEST(Crash, FaultReportAlsoReachesAReplacedErrorStream) {
-    const ChildOutcome outcome = runScenario("segv_redirected");
+    const ChildOutcome outcome = runScenarioWithWindowsThatStay("segv_redirected");
     EXPECT_EQ(outcome.exitCode, 0);
     const std::string report = crashReport(SEGV_MESSAGE, SEGV_DETAILS);
     EXPECT_NE(outcome.err.find(report), std::string::npos) << outcome.err;
@@ -111,7 +111,7 @@ TEST(Crash, FaultReportAlsoReachesAReplacedErrorStream) {
 }
 
 TEST(Crash, SecondFaultAfterAReportEndsTheProcessBySignal) {
-    const ChildOutcome outcome = runScenario("segv_twice");
+    const ChildOutcome outcome = runScenarioWithWindowsThatStay("segv_twice");
     EXPECT_EQ(outcome.signal, SIGSEGV);
     EXPECT_EQ(occurrences(outcome.err, "*** VELTRAM LIBRARY"), 1) << outcome.err;
     EXPECT_EQ(outcome.out, AFTER_CRASH);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +23,21 @@ TEST(Entry, ProgramEndsWithStatusZeroWhateverItsMainReturns) {
 }
 
 TEST(Entry, ProgramEndTellsTheConsoleKeepsItsResultAndWindowsStayOpen) {
-    const ChildOutcome outcome = runScenario("completed");
+    const ChildOutcome outcome = runScenarioWithWindowsThatStay("completed");
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(
         outcome.out,
         std::string(
             "after the program: running=0 result=7 console title=scenario_program Console [Completed]\n") +
             WINDOW_CLOSE_EXIT);
+}
+
+// A CI job chooses the offscreen platform itself: there too no one could ever close the window.
+TEST(Entry, OnTheOffscreenPlatformAUserChoseAWindowLeftOpenDoesNotKeepTheProcessAlive) {
+    const ChildOutcome outcome =
+        scenarioProcess("leavesawindow").withTimeLimit(std::chrono::seconds(30)).run();  // a hang fails
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "window shown\n");
 }
 
 TEST(Entry, ProgramReadsAndWritesTheStandardStreamsToTheEnd) {
@@ -140,7 +149,7 @@ TEST_F(WithoutADisplay, RunsOffscreenWithOneLineAndAPrivateRuntimeFolder) {
         scenarioWithout("normal", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}).run();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out, "hello from the program\n");
-    EXPECT_EQ(outcome.err, "(no display found: running without windows)\n");
+    EXPECT_EQ(outcome.err, NO_DISPLAY_NOTICE);
 
     // The runtime folder is the run's own, only its user may enter it, and it is gone after the run.
     const ChildOutcome folder = scenarioWithout("runtimefolder", {"XDG_RUNTIME_DIR"}).run();
@@ -159,6 +168,20 @@ TEST_F(WithoutADisplay, AWindowLeftOpenDoesNotKeepTheProcessAlive) {
             .run();  // a child that hangs is killed and fails the test
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out, "window shown\n");
+}
+
+// Every window and dialog asks the window system for things the offscreen platform ignores, each time with a
+// warning and its stack; the user has been told once that there are no windows. Other messages still come.
+TEST_F(WithoutADisplay, WindowsAndDialogsAddNothingToTheNoticeButOtherToolkitMessagesCome) {
+    const ChildOutcome outcome =
+        scenarioWithout("windowdialogwarning", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}).run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::string own = std::string(NO_DISPLAY_NOTICE) +
+                            "Qt internal warning: a warning of the program's own\n"
+                            "  - pid: ";
+    EXPECT_EQ(outcome.err.rfind(own, 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find("does not support"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("Qt internal warning", own.size()), std::string::npos) << outcome.err;
 }
 
 TEST_F(WithoutADisplay, ADisplayThatCannotBeOpenedGivesOneLineAndStatusOne) {
