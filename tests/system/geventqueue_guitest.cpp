@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -96,6 +98,71 @@ TEST(Handoff, ClosureRunningANestedEventLoopRunsOnceAndLosesNothing) {
     EXPECT_EQ(outerRuns, 1);
     EXPECT_EQ(innerRuns, 1);
     EXPECT_TRUE(GEventQueue::instance()->isEmpty());
+}
+
+// Once awake, the GUI thread takes the next closures of a burst without being signalled for each.
+TEST(Handoff, ABurstOfHandOffsSignalsTheGuiThreadFarLessThanOncePerClosure) {
+    const int CALLS = 500;
+    std::atomic<int> signalled{0};
+    const QMetaObject::Connection counting =
+        QObject::connect(GEventQueue::instance(), &GEventQueue::eventReady, [&signalled]() { signalled++; });
+    int ran = 0;  // GUI thread only
+    for (int i = 0; i < CALLS; i++) {
+        if (i % 5 == 0) {
+            GThread::runOnQtGuiThreadAsync([&ran]() { ran++; });
+        } else {
+            GThread::runOnQtGuiThread([&ran]() { ran++; });
+        }
+    }
+    GThread::runOnQtGuiThread([]() {});
+    QObject::disconnect(counting);
+    EXPECT_EQ(ran, CALLS);
+    EXPECT_LT(signalled.load(), CALLS / 2);
+}
+
+// Serving never keeps the event loop from its turn, even when the function queue never runs dry: here each
+// closure queues the next before it ends, until the work posted to the event loop has run.
+TEST(Handoff, TheEventLoopGetsItsTurnWhileTheQueueNeverRunsDry) {
+    std::atomic<bool> posted{false};
+    std::atomic<bool> chainEnded{false};
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::function<void()> next;  // GUI thread only
+    next = [&]() {
+        if (!posted && std::chrono::steady_clock::now() < giveUpAt) {
+            GEventQueue::instance()->runOnQtGuiThreadAsync(next);
+        } else {
+            chainEnded = true;
+        }
+    };
+    GThread::runOnQtGuiThread([&]() {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&posted]() { posted = true; }, Qt::QueuedConnection);
+        GEventQueue::instance()->runOnQtGuiThreadAsync(next);
+    });
+    EXPECT_TRUE(guitest::waitUntil([&chainEnded]() { return chainEnded.load(); }, 20000));
+    EXPECT_TRUE(posted);
+}
+
+// A closure handed over from inside a closure that runs a nested event loop, by a thread that then ends
+// while more of its closures wait: everything runs, once, in order.
+TEST(Handoff, AThreadThatEndsWithClosuresQueuedLosesNone) {
+    std::vector<int> ran;  // GUI thread only
+    GThread::runOnQtGuiThread([&ran]() {
+        QEventLoop loop;
+        std::thread helper([&ran, &loop]() {
+            for (int i = 0; i < 100; i++) {
+                GThread::runOnQtGuiThreadAsync([&ran, i]() { ran.push_back(i); });
+            }
+            GThread::runOnQtGuiThreadAsync([&loop]() { loop.quit(); });
+        });
+        helper.join();  // ended before any of its closures has run
+        loop.exec();
+    });
+    std::vector<int> want(100);
+    for (int i = 0; i < 100; i++) {
+        want[i] = i;
+    }
+    EXPECT_EQ(guitest::onGui([&ran]() { return ran; }), want);
 }
 
 TEST(Handoff, ErrorOfAClosureIsRaisedAgainOnTheCallersThread) {
