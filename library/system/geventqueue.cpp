@@ -3,6 +3,9 @@
 #include "errorexception.h"
 #include "gthread.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -109,6 +112,13 @@ void GEventQueue::runOnQtGuiThreadAsync(std::function<void()> func) {
 }
 
 void GEventQueue::serveFunctions() {
+    if (_deliveringAtLoopLevel == QThread::currentThread()->loopLevel()) {
+        // Delivered between two closures of a serving that goes on at once: the signal is taken, the serving
+        // sees what it was for. (A nested event loop of a posted event's own serves as usual.)
+        std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
+        _signalPending = false;
+        return;
+    }
     const auto sliceEnd = std::chrono::steady_clock::now() + SERVING_SLICE;
     {
         // The signal that brought the GUI thread here is taken: a closure appended from now on either is
@@ -127,6 +137,7 @@ void GEventQueue::serveFunctions() {
             throw;
         }
         item = QueuedFunction();
+        deliverPostedEvents();
         // Measured from the end of the closure, so that a slow closure never lengthens the wait; never past
         // the slice, so the event loop (painting, input) comes round again within it.
         const auto now = std::chrono::steady_clock::now();
@@ -167,6 +178,18 @@ bool GEventQueue::takeFunction(QueuedFunction& item, std::chrono::steady_clock::
             std::this_thread::yield();
         }
     }
+}
+
+void GEventQueue::deliverPostedEvents() {
+    const int outer = _deliveringAtLoopLevel;
+    _deliveringAtLoopLevel = QThread::currentThread()->loopLevel();
+    try {
+        QCoreApplication::sendPostedEvents();
+    } catch (...) {
+        _deliveringAtLoopLevel = outer;
+        throw;
+    }
+    _deliveringAtLoopLevel = outer;
 }
 
 void GEventQueue::runFunction(QueuedFunction& item) {

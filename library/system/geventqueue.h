@@ -83,6 +83,10 @@ private:
     // counts as on its way. Nobody must while the GUI thread lingers or a signal is already on its way.
     bool claimSignal();
     static void runFunction(QueuedFunction& item);
+    // What the toolkit posted while a closure ran (a widget shown later, a layout request, a repaint) is
+    // delivered before the next closure runs, as it would be if the event loop had had its turn: a program
+    // sees the same toolkit state after a hand-off whether the GUI thread lingered or not.
+    void deliverPostedEvents();
     bool takeNextEvent(int mask, GEvent& event);
 
     std::deque<QueuedFunction> _functionQueue;
@@ -97,6 +101,8 @@ private:
     // Under the function-queue lock. The GUI thread is watching the queue between two closures and takes a
     // new one without a signal.
     bool _guiLingering = false;
+    // GUI thread only: the event-loop level at which deliverPostedEvents is delivering, or -1.
+    int _deliveringAtLoopLevel = -1;
     std::atomic<int> _eventMask{0};
 };
 

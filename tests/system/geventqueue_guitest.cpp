@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -121,26 +120,33 @@ TEST(Handoff, ABurstOfHandOffsSignalsTheGuiThreadFarLessThanOncePerClosure) {
 }
 
 // Serving never keeps the event loop from its turn, even when the function queue never runs dry: here each
-// closure queues the next before it ends, until the work posted to the event loop has run.
+// closure queues the next before it ends, until a timer, which only the event loop's own turn fires, has
+// fired.
 TEST(Handoff, TheEventLoopGetsItsTurnWhileTheQueueNeverRunsDry) {
-    std::atomic<bool> posted{false};
+    std::atomic<bool> fired{false};
     std::atomic<bool> chainEnded{false};
+    std::atomic<bool> gaveUp{false};
     const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::function<void()> next;  // GUI thread only
     next = [&]() {
-        if (!posted && std::chrono::steady_clock::now() < giveUpAt) {
+        if (!fired && std::chrono::steady_clock::now() < giveUpAt) {
             GEventQueue::instance()->runOnQtGuiThreadAsync(next);
         } else {
+            gaveUp = !fired;
             chainEnded = true;
         }
     };
+    QTimer* timer = nullptr;  // GUI thread only
     GThread::runOnQtGuiThread([&]() {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&posted]() { posted = true; }, Qt::QueuedConnection);
+        timer = new QTimer();
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [&fired]() { fired = true; });
+        timer->start(0);
         GEventQueue::instance()->runOnQtGuiThreadAsync(next);
     });
     EXPECT_TRUE(guitest::waitUntil([&chainEnded]() { return chainEnded.load(); }, 20000));
-    EXPECT_TRUE(posted);
+    EXPECT_FALSE(gaveUp);
+    guitest::onGui([&timer]() { delete timer; });
 }
 
 // A closure handed over from inside a closure that runs a nested event loop, by a thread that then ends
