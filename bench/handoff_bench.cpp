@@ -1,16 +1,23 @@
 // Cost of handing closures to the GUI thread from the program thread: the synchronous round trip (median and
 // 99th percentile per call), the same for a closure that keeps the GUI thread busy for a while (what the
-// wait adds beyond the closure's own time), and the throughput of the asynchronous form. Runs the way a
-// program does: the event loop on the main thread, the benchmarks on the program thread, started by the
-// library's own start-up.
+// wait adds beyond the closure's own time), the throughput of the asynchronous form, and the round trip side
+// by side with the toolkit's own blocking queued call, back to back (the GUI thread still awake) and spaced
+// out (asleep by the next call). Runs the way a program does: the event loop on the main thread, the
+// benchmarks on the program thread, started by the library's own start-up.
 #include "benchmarkmain.h"
 #include "gthread.h"
+#include "qtgui.h"
+#include "ratios.h"
+
+#include <QMetaObject>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +81,55 @@ void BM_AsyncHandoffThroughput(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * batch);
 }
 BENCHMARK(BM_AsyncHandoffThroughput)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The median of empty round trips through call, pausing the given time before each.
+double medianRoundTripMicros(const std::function<void()>& call, std::chrono::microseconds pause) {
+    const int CALLS = pause.count() > 0 ? 300 : 2000;
+    std::vector<double> micros;
+    micros.reserve(CALLS);
+    for (int i = 0; i < CALLS; i++) {
+        if (pause.count() > 0) {
+            std::this_thread::sleep_for(pause);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return benchratios::median(micros);
+}
+
+// Rounds of the library's empty synchronous hand-off and the toolkit's blocking queued call, one after the
+// other; the argument is the pause before each call in microseconds (0: a burst, the GUI thread awake).
+void BM_SyncHandoffAgainstBlockingQueuedCall(benchmark::State& state) {
+    const int ROUNDS = 7;
+    const auto pause = std::chrono::microseconds(state.range(0));
+    QObject* guiObject = QtGui::instance();  // lives on the GUI thread
+    const std::function<void()> library = []() { GThread::runOnQtGuiThread([]() { guiCounter++; }); };
+    const std::function<void()> anchor = [guiObject]() {
+        QMetaObject::invokeMethod(
+            guiObject, []() { guiCounter++; }, Qt::BlockingQueuedConnection);
+    };
+    for (auto _ : state) {
+        std::vector<double> libraryMicros;
+        std::vector<double> anchorMicros;
+        std::vector<double> ratios;
+        for (int round = 0; round < ROUNDS; round++) {
+            libraryMicros.push_back(medianRoundTripMicros(library, pause));
+            anchorMicros.push_back(medianRoundTripMicros(anchor, pause));
+            ratios.push_back(libraryMicros.back() / anchorMicros.back());
+        }
+        benchratios::report(state, "library_us", libraryMicros);
+        benchratios::report(state, "anchor_us", anchorMicros);
+        benchratios::report(state, "ratio", ratios);
+    }
+}
+BENCHMARK(BM_SyncHandoffAgainstBlockingQueuedCall)
+    ->Arg(0)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,22 +2,31 @@
 // the total time and the cost of the last 1,000 appends against the first 1,000 (an append must not grow
 // dearer as the document grows). Two roads: every append called from the program thread (each one hand-off
 // to the GUI thread, with the event loop free to lay out and paint in between), and all appends made inside
-// one GUI-thread closure (the document's own cost). Runs the way a program does: the event loop on the main
-// thread, the benchmarks on the program thread.
+// one GUI-thread closure (the document's own cost). Then rounds side by side with a bare toolkit editor
+// filled by a cursor-insert loop on the GUI thread: the area's appends from the program thread, with a
+// "textchange" listener, against that loop; with the longest the event loop had to wait for its turn. Runs
+// the way a program does: the event loop on the main thread, the benchmarks on the program thread.
 #include "gtextarea.h"
 #include "gthread.h"
 #include "qtgui.h"
+#include "ratios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +98,107 @@ void BM_AppendLinesOnGuiThread(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_AppendLinesOnGuiThread)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The longest wait of the event loop for its turn while it lives (in steps of its 1 ms timer).
+class TurnWatch {
+public:
+    TurnWatch() {
+        GThread::runOnQtGuiThread([this]() {
+            _timer = new QTimer();
+            _timer->setInterval(1);
+            _timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(_timer, &QTimer::timeout, [this]() {
+                const double gap = _sinceLastTurn.restart();
+                _longestMs = std::max(_longestMs, gap);
+            });
+            _sinceLastTurn.start();
+            _timer->start();
+        });
+    }
+    ~TurnWatch() {
+        GThread::runOnQtGuiThread([this]() { delete _timer; });
+    }
+    double longestMs() {
+        double longest = 0;
+        GThread::runOnQtGuiThread([this, &longest]() { longest = _longestMs; });
+        return longest;
+    }
+
+private:
+    QTimer* _timer = nullptr;  // GUI thread only, as are the two below
+    QElapsedTimer _sinceLastTurn;
+    double _longestMs = 0;
+};
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// LINES appends from the program thread; the time until the last one is in the document.
+double libraryAppendSeconds(int& textChanges, double& longestStallMs) {
+    std::unique_ptr<GTextArea> area = shownTextArea();
+    textChanges = 0;
+    area->setTextChangeListener([&textChanges]() { textChanges++; });
+    TurnWatch watch;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < LINES; i++) {
+        area->appendFormattedText(lineText(i), i % 7 == 0 ? "red" : "blue");
+    }
+    area->getCursorPosition();  // a getter: the last appends are in the document
+    const double seconds = secondsSince(start);
+    longestStallMs = watch.longestMs();
+    return seconds;
+}
+
+// The same lines into a bare editor of the same size, in one loop on the GUI thread.
+double anchorAppendSeconds() {
+    double seconds = 0;
+    GThread::runOnQtGuiThread([&seconds]() {
+        QTextEdit edit;
+        edit.setAttribute(Qt::WA_QuitOnClose, false);
+        edit.resize(900, 500);
+        edit.show();
+        QTextCharFormat red;
+        red.setForeground(QColor(Qt::red));
+        QTextCharFormat blue;
+        blue.setForeground(QColor(Qt::blue));
+        const Clock::time_point start = Clock::now();
+        QTextCursor cursor(edit.document());
+        for (int i = 0; i < LINES; i++) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QString::fromStdString(lineText(i)), i % 7 == 0 ? red : blue);
+        }
+        seconds = secondsSince(start);
+    });
+    return seconds;
+}
+
+void BM_AppendsAgainstBareTextEdit(benchmark::State& state) {
+    const int ROUNDS = 5;
+    for (auto _ : state) {
+        std::vector<double> library;
+        std::vector<double> anchor;
+        std::vector<double> ratios;
+        std::vector<double> stalls;
+        int textChanges = 0;
+        for (int round = 0; round < ROUNDS; round++) {
+            double stallMs = 0;
+            library.push_back(libraryAppendSeconds(textChanges, stallMs));
+            anchor.push_back(anchorAppendSeconds());
+            ratios.push_back(library.back() / anchor.back());
+            stalls.push_back(stallMs);
+            if (textChanges != LINES) {
+                state.SkipWithError("not one textchange per append");
+            }
+        }
+        benchratios::report(state, "library_s", library);
+        benchratios::report(state, "anchor_s", anchor);
+        benchratios::report(state, "ratio", ratios);
+        benchratios::report(state, "longest_stall_ms", stalls);
+        state.counters["textchanges_per_round"] = textChanges;
+    }
+}
+BENCHMARK(BM_AppendsAgainstBareTextEdit)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,18 +22,23 @@
 
 namespace {
 
-// A read of the toolkit document, on the GUI thread (at once there), with its result.
-template <typename Read>
-auto readOnGuiThread(const Read& read) -> decltype(read()) {
-    if (GThread::iAmRunningOnTheQtGuiThread()) {
-        return read();
-    }
-    std::optional<decltype(read())> result;
-    GThread::runOnQtGuiThread([&read, &result]() { result.emplace(read()); });
-    return std::move(*result);
-}
+// Appends that go into the document in one edit at most, and "textchange" events fired per commit, before
+// the event loop gets its turn again: enough that laying out, scrolling and painting once per edit cost
+// little per append, few enough that one edit never stalls the window noticeably.
+const size_t APPENDS_PER_EDIT = 500;
 
-// The widget's own cursor moved, without selection; setting it scrolls it into view.
+// Marks the document's changes as the appends' own while it lives.
+class AppendsInserting {
+public:
+    explicit AppendsInserting(int& counter) : _counter(counter) { _counter++; }
+    ~AppendsInserting() { _counter--; }
+    AppendsInserting(const AppendsInserting&) = delete;
+    AppendsInserting& operator=(const AppendsInserting&) = delete;
+
+private:
+    int& _counter;
+};
+
 // The document's separators read the way its plain text writes them, so a selection reads as the same
 // stretch of getText().
 QString asPlainText(QString text) {
@@ -88,6 +94,9 @@ _Internal_QTextEdit::_Internal_QTextEdit(GTextArea* owner, QWidget* parent)
             [this](int position, int /*removed*/, int added) { keepDirectionFor(position, added); });
     connect(this, &QTextEdit::textChanged, this, &_Internal_QTextEdit::handleTextChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &_Internal_QTextEdit::handleScroll);
+    _commitTimer.setSingleShot(true);
+    _commitTimer.setInterval(0);
+    connect(&_commitTimer, &QTimer::timeout, this, &_Internal_QTextEdit::commitAppends);
 }
 
 // Every edit lays out again the paragraphs since the layout's last checkpoint (about 2000 pixels back, some
@@ -202,6 +211,12 @@ void _Internal_QTextEdit::handleScroll(int value) {
 }
 
 void _Internal_QTextEdit::handleTextChange() {
+    if (_appendsInserting == 0) {
+        fireTextChange();  // the appends fire their own, one each
+    }
+}
+
+void _Internal_QTextEdit::fireTextChange() {
     if (_owner == nullptr || !_owner->isAcceptingEvent("textchange")) {
         return;
     }
@@ -214,6 +229,102 @@ void _Internal_QTextEdit::handleTextChange() {
     GEvent stateEvent(CHANGE_EVENT, STATE_CHANGED, "statechange", _owner);
     stateEvent.setActionCommand(_owner->getActionCommand());
     _owner->fireEvent(stateEvent);
+}
+
+void _Internal_QTextEdit::queueAppend(const QString& text, std::optional<QTextCharFormat> format) {
+    _queuedAppends.push_back({text, std::move(format)});
+    if (_queuedAppends.size() >= APPENDS_PER_EDIT) {
+        commitAppends();  // a program that outruns the event loop still sees its text go in
+    } else {
+        scheduleCommit();
+    }
+}
+
+void _Internal_QTextEdit::scheduleCommit() {
+    // A timer rather than a posted call: the hand-off delivers posted events between two closures, timers
+    // wait for the event loop's own turn, and that turn is what gathers a burst of appends into one edit.
+    if (!_commitTimer.isActive()) {
+        _commitTimer.start();
+    }
+}
+
+void _Internal_QTextEdit::commitAppends() {
+    if (_firingTextChanges) {
+        // A listener (or a nested event loop inside one) wants the document: everything queued goes in now,
+        // and the loop below fires the rest of the events, in order, once the listener has returned.
+        while (!_queuedAppends.empty()) {
+            insertNextAppend();
+        }
+        closeAppendEdit();
+        return;
+    }
+    if (_queuedAppends.empty() && _unfiredTextChanges == 0) {
+        return;
+    }
+    // A listener may destroy the area and, with a widget nobody else holds, the widget too.
+    const QPointer<_Internal_QTextEdit> alive(this);
+    _firingTextChanges = true;
+    try {
+        size_t fired = 0;
+        while (fired < APPENDS_PER_EDIT && (_unfiredTextChanges > 0 || !_queuedAppends.empty())) {
+            if (_unfiredTextChanges == 0) {
+                insertNextAppend();
+            }
+            _unfiredTextChanges--;
+            fired++;
+            fireTextChange();
+            if (alive.isNull()) {
+                return;
+            }
+        }
+        while (!_queuedAppends.empty()) {
+            insertNextAppend();
+        }
+        closeAppendEdit();
+    } catch (...) {
+        if (!alive.isNull()) {
+            _firingTextChanges = false;
+            closeAppendEdit();
+            scheduleCommit();  // the events still to come
+        }
+        throw;
+    }
+    _firingTextChanges = false;
+    if (_unfiredTextChanges > 0) {
+        scheduleCommit();  // the rest after the event loop's turn; a listener that appends cannot hold it
+    }
+}
+
+void _Internal_QTextEdit::insertNextAppend() {
+    const QueuedAppend next = std::move(_queuedAppends.front());
+    _queuedAppends.pop_front();
+    AppendsInserting inserting(_appendsInserting);
+    if (_appendCursor.isNull()) {
+        _appendCursor = QTextCursor(document());
+        _appendCursor.beginEditBlock();
+    }
+    // At the end again each time: typing in an editable area may have moved the cursor's position.
+    _appendCursor.movePosition(QTextCursor::End);
+    if (next.format) {
+        _appendCursor.insertText(next.text, *next.format);
+    } else {
+        _appendCursor.insertText(next.text);  // the format in force at the end
+    }
+    _unfiredTextChanges++;
+}
+
+void _Internal_QTextEdit::closeAppendEdit() {
+    if (_appendCursor.isNull()) {
+        return;
+    }
+    QTextCursor end = _appendCursor;
+    _appendCursor = QTextCursor();
+    {
+        AppendsInserting inserting(_appendsInserting);
+        end.endEditBlock();  // the toolkit's one change signal for the whole edit
+    }
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);  // at the end without selection, scrolled into view
 }
 
 // ---- GTextArea: life ----
@@ -254,6 +365,27 @@ QWidget* GTextArea::getWidget() const {
     return _iqtextedit;
 }
 
+void GTextArea::changeDocument(const std::function<void()>& change) {
+    GThread::runOnQtGuiThread([this, &change]() {
+        _iqtextedit->commitAppends();
+        change();
+    });
+}
+
+template <typename Read>
+auto GTextArea::readDocument(const Read& read) const -> decltype(read()) {
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        _iqtextedit->commitAppends();
+        return read();
+    }
+    std::optional<decltype(read())> result;
+    GThread::runOnQtGuiThread([this, &read, &result]() {
+        _iqtextedit->commitAppends();
+        result.emplace(read());
+    });
+    return std::move(*result);
+}
+
 // ---- GTextArea: appending ----
 
 void GTextArea::appendFormattedText(const std::string& text, const std::string& color,
@@ -262,75 +394,61 @@ void GTextArea::appendFormattedText(const std::string& text, const std::string& 
     const int rgb = hasColor ? GColor::convertColorToRGB(color) : 0;  // raises before anything changes
     const QString qtext = QString::fromStdString(text);
     GThread::runOnQtGuiThread([this, qtext, hasColor, rgb, font]() {
-        QTextEdit* edit = _iqtextedit;
-        QTextCursor cursor = edit->textCursor();
-        cursor.beginEditBlock();
-        cursor.movePosition(QTextCursor::End);
-        if (!hasColor && font.empty()) {
-            cursor.insertText(qtext);  // the format in force at the end
-        } else {
-            QTextCharFormat format;
+        std::optional<QTextCharFormat> format;
+        if (hasColor || !font.empty()) {
+            format.emplace();
             if (hasColor) {
-                format.setForeground(QBrush(QColor(static_cast<QRgb>(rgb))));  // alpha dropped: opaque
+                format->setForeground(QBrush(QColor(static_cast<QRgb>(rgb))));  // alpha dropped: opaque
             }
             if (!font.empty()) {
-                format.setFontWeight(GFont::toQFont(edit->font(), font).weight());
+                // The weight the font has now, however the widget's font changes before the text goes in.
+                format->setFontWeight(GFont::toQFont(_iqtextedit->font(), font).weight());
             }
-            cursor.insertText(qtext, format);
         }
-        cursor.endEditBlock();
-        // The cursor now stands at the end without selection: set once, the widget's cursor ends where
-        // moving it to the end before and after would leave it, without laying out and scrolling three
-        // times per append.
-        edit->setTextCursor(cursor);
+        _iqtextedit->queueAppend(qtext, std::move(format));
     });
 }
 
 void GTextArea::appendHtml(const std::string& html) {
     const QString fragment = QString::fromStdString(html);
-    GThread::runOnQtGuiThread([this, fragment]() { _iqtextedit->setHtml(_iqtextedit->toHtml() + fragment); });
+    changeDocument([this, fragment]() { _iqtextedit->setHtml(_iqtextedit->toHtml() + fragment); });
 }
 
 void GTextArea::appendText(const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext]() {
-        QTextCursor cursor = _iqtextedit->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(qtext);
-        _iqtextedit->setTextCursor(cursor);  // at the end, without selection, scrolled into view
-    });
+    GThread::runOnQtGuiThread([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
 }
 
 void GTextArea::clearText() {
-    GThread::runOnQtGuiThread([this]() { _iqtextedit->clear(); });
+    changeDocument([this]() { _iqtextedit->clear(); });
 }
 
 void GTextArea::setHtml(const std::string& html) {
     const QString qhtml = QString::fromStdString(html);
-    GThread::runOnQtGuiThread([this, qhtml]() { _iqtextedit->setHtml(qhtml); });
+    changeDocument([this, qhtml]() { _iqtextedit->setHtml(qhtml); });
 }
 
 void GTextArea::setText(const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext]() { _iqtextedit->setText(qtext); });
+    changeDocument([this, qtext]() { _iqtextedit->setText(qtext); });
 }
 
 std::string GTextArea::getHtml() const {
-    return readOnGuiThread([this]() { return _iqtextedit->toHtml().toStdString(); });
+    return readDocument([this]() { return _iqtextedit->toHtml().toStdString(); });
 }
 
 std::string GTextArea::getText() const {
-    return readOnGuiThread([this]() { return _iqtextedit->toPlainText().toStdString(); });
+    return readDocument([this]() { return _iqtextedit->toPlainText().toStdString(); });
 }
 
 // ---- GTextArea: cursor and selection ----
 
 int GTextArea::getCursorPosition() const {
-    return readOnGuiThread([this]() { return _iqtextedit->textCursor().position(); });
+    return readDocument([this]() { return _iqtextedit->textCursor().position(); });
 }
 
 std::string GTextArea::getSelectedText() const {
-    return readOnGuiThread([this]() {
+    return readDocument([this]() {
         const QTextDocument* document = _iqtextedit->document();
         QTextCursor cursor = _iqtextedit->textCursor();
         int start = cursor.selectionStart();
@@ -355,28 +473,28 @@ std::string GTextArea::getSelectedText() const {
 }
 
 int GTextArea::getSelectionStart() const {
-    return readOnGuiThread([this]() {
+    return readDocument([this]() {
         const QTextCursor cursor = _iqtextedit->textCursor();
         return cursor.hasSelection() ? cursor.selectionStart() : -1;
     });
 }
 
 int GTextArea::getSelectionEnd() const {
-    return readOnGuiThread([this]() {
+    return readDocument([this]() {
         const QTextCursor cursor = _iqtextedit->textCursor();
         return cursor.hasSelection() ? cursor.selectionEnd() : -1;
     });
 }
 
 int GTextArea::getSelectionLength() const {
-    return readOnGuiThread([this]() {
+    return readDocument([this]() {
         const QTextCursor cursor = _iqtextedit->textCursor();
         return cursor.selectionEnd() - cursor.selectionStart();
     });
 }
 
 void GTextArea::clearSelection() {
-    GThread::runOnQtGuiThread([this]() {
+    changeDocument([this]() {
         QTextCursor cursor = _iqtextedit->textCursor();
         cursor.clearSelection();
         _iqtextedit->setTextCursor(cursor);
@@ -384,18 +502,17 @@ void GTextArea::clearSelection() {
 }
 
 void GTextArea::moveCursorToEnd() {
-    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::End); });
+    changeDocument([this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::End); });
 }
 
 void GTextArea::moveCursorToStart() {
-    GThread::runOnQtGuiThread(
-        [this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::Start); });
+    changeDocument([this]() { veltramlib::textedits::moveCursor(_iqtextedit, QTextCursor::Start); });
 }
 
 void GTextArea::select(int startIndex, int length) {
     require::nonNegative(startIndex, "GTextArea::select", "startIndex");
     require::nonNegative(length, "GTextArea::select", "length");
-    GThread::runOnQtGuiThread([this, startIndex, length]() {
+    changeDocument([this, startIndex, length]() {
         QTextCursor cursor = _iqtextedit->textCursor();
         cursor.setPosition(startIndex);
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, length);
@@ -404,12 +521,12 @@ void GTextArea::select(int startIndex, int length) {
 }
 
 void GTextArea::selectAll() {
-    GThread::runOnQtGuiThread([this]() { _iqtextedit->selectAll(); });
+    changeDocument([this]() { _iqtextedit->selectAll(); });
 }
 
 void GTextArea::setCursorPosition(int index, bool keepAnchor) {
     require::nonNegative(index, "GTextArea::setCursorPosition", "index");
-    GThread::runOnQtGuiThread([this, index, keepAnchor]() {
+    changeDocument([this, index, keepAnchor]() {
         QTextCursor cursor = _iqtextedit->textCursor();
         cursor.setPosition(index, keepAnchor ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
         _iqtextedit->setTextCursor(cursor);
@@ -418,11 +535,11 @@ void GTextArea::setCursorPosition(int index, bool keepAnchor) {
 }
 
 void GTextArea::scrollToBottom() {
-    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, true); });
+    changeDocument([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, true); });
 }
 
 void GTextArea::scrollToTop() {
-    GThread::runOnQtGuiThread([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, false); });
+    changeDocument([this]() { veltramlib::textedits::scrollVertically(_iqtextedit, false); });
 }
 
 // ---- GTextArea: settings ----
@@ -438,35 +555,35 @@ void GTextArea::setContextMenuEnabled(bool enabled) {
 }
 
 bool GTextArea::isEditable() const {
-    return readOnGuiThread([this]() { return !_iqtextedit->isReadOnly(); });
+    return readDocument([this]() { return !_iqtextedit->isReadOnly(); });
 }
 
 void GTextArea::setEditable(bool value) {
-    GThread::runOnQtGuiThread([this, value]() { _iqtextedit->setReadOnly(!value); });
+    changeDocument([this, value]() { _iqtextedit->setReadOnly(!value); });
 }
 
 bool GTextArea::isLineWrap() const {
-    return readOnGuiThread([this]() { return _iqtextedit->lineWrapMode() != QTextEdit::NoWrap; });
+    return readDocument([this]() { return _iqtextedit->lineWrapMode() != QTextEdit::NoWrap; });
 }
 
 void GTextArea::setLineWrap(bool wrap) {
-    GThread::runOnQtGuiThread(
+    changeDocument(
         [this, wrap]() { _iqtextedit->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap); });
 }
 
 std::string GTextArea::getPlaceholder() const {
-    return readOnGuiThread([this]() { return _iqtextedit->placeholderText().toStdString(); });
+    return readDocument([this]() { return _iqtextedit->placeholderText().toStdString(); });
 }
 
 void GTextArea::setPlaceholder(const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext]() { _iqtextedit->setPlaceholderText(qtext); });
+    changeDocument([this, qtext]() { _iqtextedit->setPlaceholderText(qtext); });
 }
 
 // ---- GTextArea: rows and columns ----
 
 GDimension GTextArea::getRowColumnSize() const {
-    return readOnGuiThread([this]() {
+    return readDocument([this]() {
         const QFontMetricsF metrics(_iqtextedit->font());
         return GDimension(metrics.horizontalAdvance(QStringLiteral("mmmmmmmmmm")) / 10.0,
                           metrics.lineSpacing() + 2);

@@ -13,15 +13,28 @@
 // because copying the text on every change would make each append cost as much as the whole document. Its
 // getters therefore read the toolkit widget on the GUI thread: at once there, else handing the read over
 // and waiting for it (a listener must not make the GUI thread wait for the program thread, as ever).
-// Every change of the document is made on the GUI thread too, appends included, in the order of the
-// calls. Appends insert at the end and cost the same however long the document has grown; appendHtml and
-// setHtml rebuild the whole document. Undo and redo are off.
+// Every change of the document is made on the GUI thread too, in the order of the calls.
+//
+// Appends (appendText, appendFormattedText) wait on the GUI side and go into the document together at the
+// event loop's next turn, in one edit through one cursor, the view following the end once: laid out, scrolled
+// and painted one by one, a program printing line after line would spend most of its time on that. Each
+// append still fires its own "textchange" (then "statechange") as its text goes in, in order, and every
+// other operation of the area, getters included, first puts whatever waits into the document, so it sees
+// every append called before it. Code that works on the toolkit widget itself (getWidget) sees waiting
+// appends only after such an operation or the event loop's next turn. Appends cost the same however long the
+// document has grown; appendHtml and setHtml rebuild the whole document. Undo and redo are off.
 //
 // HTML resources (images, style sheets) load through GTextResources only.
 
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "geometry.h"
 #include "ginteractor.h"
@@ -51,17 +64,43 @@ public:
     // Through the resource guard only: HTML given to the area must not reach outside the process.
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // Queues an append for the end of the document; without a format the text continues in the format of
+    // the last character there. It goes in at the event loop's next turn or at the next commitAppends.
+    void queueAppend(const QString& text, std::optional<QTextCharFormat> format);
+    // Puts every queued append into the document now. Each one's "textchange" follows as it goes in; from a
+    // listener called here, the rest goes in at once and their events follow when the listener returns.
+    void commitAppends();
+
 public slots:
     void handleScroll(int value);
+    // The toolkit's signal, for every change the appends did not make (typing, setText, clearText, ...).
     void handleTextChange();
 
 private:
+    struct QueuedAppend {
+        QString text;
+        std::optional<QTextCharFormat> format;
+    };
+
+    void insertNextAppend();
+    // Ends the open edit (the document is laid out once for all of it) and moves the widget's cursor to the
+    // end, which brings the end into view.
+    void closeAppendEdit();
+    void scheduleCommit();
+    void fireTextChange();
+
     // Keeps the document's default paragraph direction left-to-right while it holds no right-to-left
     // character, and automatic from the first one until it is empty again.
     void keepDirectionFor(int position, int added);
 
     GTextArea* _owner;
     bool _directionFixed = false;  // the default direction is left-to-right because of keepDirectionFor
+    std::deque<QueuedAppend> _queuedAppends;
+    QTextCursor _appendCursor;        // the open edit's one cursor; null while no edit is open
+    int _unfiredTextChanges = 0;      // appends in the document whose "textchange" is still to come
+    int _appendsInserting = 0;        // above 0 while appends change the document: not the toolkit's change
+    bool _firingTextChanges = false;  // commitAppends is calling listeners
+    QTimer _commitTimer;              // the event loop's next turn
 };
 
 class GTextArea : public GInteractor {
@@ -151,6 +190,11 @@ public:
 private:
     // Everything both constructors do before their own step; the widget exists afterwards.
     void createToolkitWidget(QWidget* parent);
+    // The toolkit work on the GUI thread (at once there, else waiting for it), after every queued append has
+    // gone into the document; the read's result comes back.
+    void changeDocument(const std::function<void()>& change);
+    template <typename Read>
+    auto readDocument(const Read& read) const -> decltype(read());
 
     _Internal_QTextEdit* _iqtextedit = nullptr;  // owned by its toolkit parent, never deleted here
     bool _contextMenuEnabled = true;             // under the interactor's lock

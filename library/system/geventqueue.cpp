@@ -3,9 +3,14 @@
 #include "errorexception.h"
 #include "gthread.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -14,6 +19,12 @@ const double POLL_MS = 1;
 // Before blocking, a waiting caller yields for up to this long: the GUI thread usually answers within tens of
 // microseconds, and going to sleep and being woken costs more than that on a busy machine.
 const auto YIELD_BEFORE_BLOCKING = std::chrono::microseconds(200);
+
+// The GUI thread's side of the same bet: after a closure it watches the queue this long for the caller's next
+// one (a program that hands over work in a burst comes back within microseconds), ...
+const auto LINGER_AFTER_CLOSURE = std::chrono::microseconds(200);
+// ... but it never keeps serving past this slice without giving the event loop a turn.
+const auto SERVING_SLICE = std::chrono::milliseconds(10);
 
 // One wake-up for every waiting caller (there is rarely more than one): each goes back to sleep unless its
 // own closure is done. Done is set under the lock, so that a caller that has just found its flag clear is
@@ -43,11 +54,32 @@ GEventQueue* GEventQueue::instance() {
 }
 
 void GEventQueue::append(QueuedFunction item) {
+    bool signal = false;
     {
         std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
         _functionQueue.push_back(std::move(item));
+        signal = claimSignal();
     }
-    emit eventReady();
+    if (signal) {
+        emit eventReady();
+    }
+}
+
+void GEventQueue::signalIfQueued() {
+    bool signal = false;
+    {
+        std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
+        signal = claimSignal();
+    }
+    if (signal) {
+        emit eventReady();
+    }
+}
+
+bool GEventQueue::claimSignal() {
+    const bool signal = !_functionQueue.empty() && !_guiLingering && !_signalPending;
+    _signalPending = _signalPending || signal;
+    return signal;
 }
 
 void GEventQueue::runOnQtGuiThreadSync(std::function<void()> func) {
@@ -79,20 +111,92 @@ void GEventQueue::runOnQtGuiThreadAsync(std::function<void()> func) {
     append({std::move(func), nullptr});
 }
 
-bool GEventQueue::runNextFunction() {
-    QueuedFunction item;
-    {
+void GEventQueue::serveFunctions() {
+    if (_deliveringAtLoopLevel == QThread::currentThread()->loopLevel()) {
+        // Delivered between two closures of a serving that goes on at once: the signal is taken, the serving
+        // sees what it was for. (A nested event loop of a posted event's own serves as usual.)
         std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
-        if (_functionQueue.empty()) {
-            return false;
-        }
-        item = std::move(_functionQueue.front());
-        _functionQueue.pop_front();
+        _signalPending = false;
+        return;
     }
+    const auto sliceEnd = std::chrono::steady_clock::now() + SERVING_SLICE;
+    {
+        // The signal that brought the GUI thread here is taken: a closure appended from now on either is
+        // seen by this serving or signals again.
+        std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
+        _signalPending = false;
+    }
+    // A nested event loop may have served the closure this signal was for: then only the short wait.
+    auto lingerUntil = std::min(std::chrono::steady_clock::now() + LINGER_AFTER_CLOSURE, sliceEnd);
+    QueuedFunction item;
+    while (takeFunction(item, lingerUntil)) {
+        try {
+            runFunction(item);
+        } catch (...) {
+            signalIfQueued();  // the closures behind it must not wait for the next append
+            throw;
+        }
+        item = QueuedFunction();
+        deliverPostedEvents();
+        // Measured from the end of the closure, so that a slow closure never lengthens the wait; never past
+        // the slice, so the event loop (painting, input) comes round again within it.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= sliceEnd) {
+            signalIfQueued();
+            return;
+        }
+        lingerUntil = std::min(now + LINGER_AFTER_CLOSURE, sliceEnd);
+    }
+}
+
+bool GEventQueue::takeFunction(QueuedFunction& item, std::chrono::steady_clock::time_point lingerUntil) {
+    bool lingering = false;
+    while (true) {
+        {
+            std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
+            if (!_functionQueue.empty()) {
+                item = std::move(_functionQueue.front());
+                _functionQueue.pop_front();
+                _guiLingering = false;  // while the closure runs, appends signal (a nested loop serves them)
+                return true;
+            }
+            if (lingering && std::chrono::steady_clock::now() >= lingerUntil) {
+                _guiLingering = false;  // decided under the lock: an append after this signals
+                return false;
+            }
+            _guiLingering = true;
+        }
+        lingering = true;
+        // Reading alone, the appender's writing lock is not held up while the GUI thread watches.
+        while (std::chrono::steady_clock::now() < lingerUntil) {
+            {
+                std::shared_lock<std::shared_mutex> lock(_functionQueueLock);
+                if (!_functionQueue.empty()) {
+                    break;
+                }
+            }
+            std::this_thread::yield();
+        }
+    }
+}
+
+void GEventQueue::deliverPostedEvents() {
+    const int outer = _deliveringAtLoopLevel;
+    _deliveringAtLoopLevel = QThread::currentThread()->loopLevel();
+    try {
+        QCoreApplication::sendPostedEvents();
+    } catch (...) {
+        _deliveringAtLoopLevel = outer;
+        throw;
+    }
+    _deliveringAtLoopLevel = outer;
+}
+
+void GEventQueue::runFunction(QueuedFunction& item) {
     if (!item.completion) {
         // Nobody waits for an asynchronous closure: its error goes on into the event loop.
         item.func();
-        return true;
+        return;
     }
     try {
         item.func();
@@ -100,7 +204,6 @@ bool GEventQueue::runNextFunction() {
         item.completion->error = std::current_exception();
     }
     markDone(item.completion->done);
-    return true;
 }
 
 std::function<void()> GEventQueue::peek() {

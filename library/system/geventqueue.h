@@ -1,13 +1,19 @@
 #pragma once
 // The two queues between the program and the GUI thread: closures on their way to the GUI thread (the
-// function queue, drained by QtGui::processEventFromQueue, one closure per eventReady signal) and events that
-// no listener took, waiting for the program to ask (the event queue, filtered by the event mask).
+// function queue, served by QtGui::processEventFromQueue) and events that no listener took, waiting for the
+// program to ask (the event queue, filtered by the event mask).
+//
+// A program hands over its work in bursts (line after line of output, shape after shape). Waking the GUI
+// thread from its sleep costs far more than running a small closure, so once awake the GUI thread lingers:
+// after each closure it keeps watching the queue for a moment and takes the next one without a signal, as
+// the caller yields for a moment before it blocks. The event loop is never kept longer than one slice.
 
 #include "gevent.h"
 
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -65,9 +71,22 @@ private:
     GEventQueue() = default;
 
     void append(QueuedFunction item);
-    // Takes the front closure out of the queue (so that a nested event loop inside it moves on to the next
-    // one instead of running it again) and runs it; false when the queue was empty.
-    bool runNextFunction();
+    // Runs the queued closures, oldest first, each taken out of the queue before it runs (so that a nested
+    // event loop inside it moves on to the next one instead of running it again). After each one it lingers
+    // for the next, and it returns to the event loop when none comes in time or its slice is used up.
+    void serveFunctions();
+    // The front closure, or false: at once when one is queued, else watching the queue until lingerUntil.
+    bool takeFunction(QueuedFunction& item, std::chrono::steady_clock::time_point lingerUntil);
+    // Makes sure a signal is on its way while closures are queued; for the GUI thread leaving with work left.
+    void signalIfQueued();
+    // With the function-queue lock held for writing: whether the caller must emit eventReady, which then
+    // counts as on its way. Nobody must while the GUI thread lingers or a signal is already on its way.
+    bool claimSignal();
+    static void runFunction(QueuedFunction& item);
+    // What the toolkit posted while a closure ran (a widget shown later, a layout request, a repaint) is
+    // delivered before the next closure runs, as it would be if the event loop had had its turn: a program
+    // sees the same toolkit state after a hand-off whether the GUI thread lingered or not.
+    void deliverPostedEvents();
     bool takeNextEvent(int mask, GEvent& event);
 
     std::deque<QueuedFunction> _functionQueue;
@@ -76,6 +95,14 @@ private:
     // see what they order.
     mutable std::shared_mutex _eventQueueLock;
     mutable std::shared_mutex _functionQueueLock;
+    // Under the function-queue lock. A signal is on its way that no serving has taken yet: a closure appended
+    // meanwhile is served by it and needs none of its own.
+    bool _signalPending = false;
+    // Under the function-queue lock. The GUI thread is watching the queue between two closures and takes a
+    // new one without a signal.
+    bool _guiLingering = false;
+    // GUI thread only: the event-loop level at which deliverPostedEvents is delivering, or -1.
+    int _deliveringAtLoopLevel = -1;
     std::atomic<int> _eventMask{0};
 };
 

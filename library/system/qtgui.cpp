@@ -35,8 +35,10 @@ bool QVTLApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QtGui::QtGui() {
+    // Queued even from the GUI thread itself, which signals when it leaves queued work behind for the event
+    // loop's next turn: a direct call would serve it at once, inside the serving that is giving the turn up.
     connect(GEventQueue::instance(), &GEventQueue::eventReady, this, &QtGui::processEventFromQueue,
-            Qt::AutoConnection);
+            Qt::QueuedConnection);
 }
 
 QtGui* QtGui::instance() {
@@ -145,5 +147,5 @@ void QtGui::endProcess(int status) {
 }
 
 void QtGui::processEventFromQueue() {
-    GEventQueue::instance()->runNextFunction();
+    GEventQueue::instance()->serveFunctions();
 }

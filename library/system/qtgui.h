@@ -53,7 +53,7 @@ public:
     void startEventLoop(bool exitAfter = true);
 
 public slots:
-    // Runs one closure of the hand-off queue, on the GUI thread.
+    // Serves the closures of the hand-off queue, on the GUI thread (GEventQueue says for how long).
     void processEventFromQueue();
 
 private:

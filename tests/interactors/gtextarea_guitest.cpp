@@ -23,6 +23,7 @@
 #include <QTextEdit>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,13 @@
 
 namespace {
 
+// On the GUI thread with every queued append in the document, as the area's own operations see it.
 QTextEdit* editOf(const GTextArea& area) {
-    return static_cast<QTextEdit*>(area.getWidget());
+    auto* edit = static_cast<_Internal_QTextEdit*>(area.getWidget());
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        edit->commitAppends();
+    }
+    return edit;
 }
 
 // Shows the toolkit widget as a window of its own, as a container would show it; events flow only then.
@@ -219,6 +225,127 @@ TEST(GTextAreaAppending, AppendsFromTheProgramThreadChangeTheDocumentOnTheGuiThr
     }
     EXPECT_EQ(area.getText(), expected);
     EXPECT_EQ(changesOffTheGuiThread.load(), 0);
+}
+
+// A program printing line after line: the lines reach the document in a few large edits, yet every append
+// fires its own "textchange" in order, as its text goes in, and the toolkit's own change signal adds none.
+TEST(GTextAreaAppending, ABurstOfAppendsGoesInInFewEditsWithOneTextchangeEach) {
+    const int LINES = 3000;
+    GTextArea area;
+    show(area);
+    int toolkitChanges = 0;  // GUI thread only
+    QMetaObject::Connection counting = guitest::onGui(
+        [&] { return QObject::connect(editOf(area), &QTextEdit::textChanged, [&] { toolkitChanges++; }); });
+    std::vector<int> heard;  // GUI thread only: the line each event found at the document's end
+    area.setTextChangeListener([&] {
+        // Straight from the toolkit, which puts nothing queued in first; the last block is the empty one
+        // after the line end.
+        const QTextDocument* document = static_cast<QTextEdit*>(area.getWidget())->document();
+        heard.push_back(document->lastBlock().previous().text().section(' ', 1, 1).toInt());
+    });
+    std::string expected;
+    for (int i = 0; i < LINES; i++) {
+        const std::string line = "line " + std::to_string(i) + "\n";
+        if (i % 3 == 0) {
+            area.appendText(line);
+        } else {
+            area.appendFormattedText(line, i % 3 == 1 ? "red" : "", i % 3 == 2 ? "*-*-Bold" : "");
+        }
+        expected += line;
+    }
+    EXPECT_EQ(area.getText(), expected);
+    guitest::onGui([&] { QObject::disconnect(counting); });
+    ASSERT_EQ(heard.size(), static_cast<size_t>(LINES));
+    for (int i = 0; i < LINES; i++) {
+        ASSERT_EQ(heard[i], i) << "event " << i;
+    }
+    EXPECT_LT(toolkitChanges, LINES / 3);
+    EXPECT_EQ(area.getCursorPosition(), static_cast<int>(expected.size()));
+    EXPECT_FALSE(area.getSelectionLength());
+}
+
+// Listeners that call back into the area while the appends are going in: every getter sees every append
+// called before it, the listener's own changes land in the order of the calls, and each append still fires
+// exactly once.
+TEST(GTextAreaAppending, ListenersThatCallBackSeeEveryEarlierAppendAndChangesStayInCallOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(GTextArea&, int)> onChange;  // called with the number of events heard so far
+        std::string want;
+        int events;
+    };
+    const Case cases[] = {
+        {"reads", [](GTextArea& area, int) { area.getText(); }, "a\nb\nc\n", 3},
+        {"appends once",
+         [](GTextArea& area, int heard) {
+             if (heard == 1) {
+                 area.appendText("from listener\n");
+             }
+         },
+         "a\nb\nc\nfrom listener\n", 4},
+        {"clears",
+         [](GTextArea& area, int heard) {
+             if (heard == 2) {
+                 area.clearText();  // called after all three appends: it clears all three
+             }
+         },
+         "", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GTextArea area;
+        show(area);
+        int heard = 0;
+        std::string seenByFirst;
+        area.setTextChangeListener([&] {
+            heard++;
+            if (heard == 1) {
+                seenByFirst = area.getText();
+            }
+            c.onChange(area, heard);
+        });
+        guitest::onGui([&] {  // all three queued before any goes in, as a program faster than the loop
+            area.appendText("a\n");
+            area.appendText("b\n");
+            area.appendText("c\n");
+        });
+        EXPECT_EQ(area.getText(), c.want);
+        EXPECT_EQ(heard, c.events);
+        // Called from the first listener, after the program had called all three.
+        EXPECT_EQ(seenByFirst, "a\nb\nc\n");
+    }
+}
+
+// Typing and the program's other changes still fire through the toolkit's signal, once each; appends that a
+// destroyed area left queued still reach the widget it leaves behind, firing nothing.
+TEST(GTextAreaAppending, TypingFiresOnceAndQueuedAppendsOutliveTheArea) {
+    QWidget* host = guitest::onGui([] {
+        auto* widget = new QWidget();
+        widget->setAttribute(Qt::WA_QuitOnClose, false);
+        widget->resize(300, 200);
+        widget->show();
+        return widget;
+    });
+    int heard = 0;
+    QTextEdit* edit = nullptr;
+    auto* area = new GTextArea("", host);
+    guitest::onGui([&] {
+        edit = editOf(*area);
+        edit->show();
+    });
+    area->setVisible(true);
+    area->setTextChangeListener([&] { heard++; });
+    guitest::onGui([&] { sendKey(edit, QEvent::KeyPress, Qt::Key_Q, "q"); });
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(area->getText(), "q");
+    guitest::onGui([&] {
+        area->appendText("\nqueued");  // queued for the event loop's next turn ...
+        delete area;                   // ... which comes only after the area is gone
+    });
+    EXPECT_TRUE(guitest::waitUntil(
+        [&] { return guitest::onGui([&] { return edit->toPlainText() == QStringLiteral("q\nqueued"); }); }));
+    EXPECT_EQ(heard, 1);
+    guitest::onGui([&] { delete host; });
 }
 
 // Each paragraph's direction as the toolkit lays it out: left-to-right, or right-to-left when its text is.

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -96,6 +97,78 @@ TEST(Handoff, ClosureRunningANestedEventLoopRunsOnceAndLosesNothing) {
     EXPECT_EQ(outerRuns, 1);
     EXPECT_EQ(innerRuns, 1);
     EXPECT_TRUE(GEventQueue::instance()->isEmpty());
+}
+
+// Once awake, the GUI thread takes the next closures of a burst without being signalled for each.
+TEST(Handoff, ABurstOfHandOffsSignalsTheGuiThreadFarLessThanOncePerClosure) {
+    const int CALLS = 500;
+    std::atomic<int> signalled{0};
+    const QMetaObject::Connection counting =
+        QObject::connect(GEventQueue::instance(), &GEventQueue::eventReady, [&signalled]() { signalled++; });
+    int ran = 0;  // GUI thread only
+    for (int i = 0; i < CALLS; i++) {
+        if (i % 5 == 0) {
+            GThread::runOnQtGuiThreadAsync([&ran]() { ran++; });
+        } else {
+            GThread::runOnQtGuiThread([&ran]() { ran++; });
+        }
+    }
+    GThread::runOnQtGuiThread([]() {});
+    QObject::disconnect(counting);
+    EXPECT_EQ(ran, CALLS);
+    EXPECT_LT(signalled.load(), CALLS / 2);
+}
+
+// Serving never keeps the event loop from its turn, even when the function queue never runs dry: here each
+// closure queues the next before it ends, until a timer, which only the event loop's own turn fires, has
+// fired.
+TEST(Handoff, TheEventLoopGetsItsTurnWhileTheQueueNeverRunsDry) {
+    std::atomic<bool> fired{false};
+    std::atomic<bool> chainEnded{false};
+    std::atomic<bool> gaveUp{false};
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::function<void()> next;  // GUI thread only
+    next = [&]() {
+        if (!fired && std::chrono::steady_clock::now() < giveUpAt) {
+            GEventQueue::instance()->runOnQtGuiThreadAsync(next);
+        } else {
+            gaveUp = !fired;
+            chainEnded = true;
+        }
+    };
+    QTimer* timer = nullptr;  // GUI thread only
+    GThread::runOnQtGuiThread([&]() {
+        timer = new QTimer();
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [&fired]() { fired = true; });
+        timer->start(0);
+        GEventQueue::instance()->runOnQtGuiThreadAsync(next);
+    });
+    EXPECT_TRUE(guitest::waitUntil([&chainEnded]() { return chainEnded.load(); }, 20000));
+    EXPECT_FALSE(gaveUp);
+    guitest::onGui([&timer]() { delete timer; });
+}
+
+// A closure handed over from inside a closure that runs a nested event loop, by a thread that then ends
+// while more of its closures wait: everything runs, once, in order.
+TEST(Handoff, AThreadThatEndsWithClosuresQueuedLosesNone) {
+    std::vector<int> ran;  // GUI thread only
+    GThread::runOnQtGuiThread([&ran]() {
+        QEventLoop loop;
+        std::thread helper([&ran, &loop]() {
+            for (int i = 0; i < 100; i++) {
+                GThread::runOnQtGuiThreadAsync([&ran, i]() { ran.push_back(i); });
+            }
+            GThread::runOnQtGuiThreadAsync([&loop]() { loop.quit(); });
+        });
+        helper.join();  // ended before any of its closures has run
+        loop.exec();
+    });
+    std::vector<int> want(100);
+    for (int i = 0; i < 100; i++) {
+        want[i] = i;
+    }
+    EXPECT_EQ(guitest::onGui([&ran]() { return ran; }), want);
 }
 
 TEST(Handoff, ErrorOfAClosureIsRaisedAgainOnTheCallersThread) {
