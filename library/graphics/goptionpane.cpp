@@ -5,6 +5,7 @@
 #include "gdialogs_internal.h"
 #include "gevent.h"
 #include "gtextarea.h"
+#include "gtextresources.h"
 #include "gthread.h"
 #include "gwindow.h"
 
@@ -13,6 +14,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -40,6 +42,12 @@ const std::string& titleOr(const std::string& title, const std::string& defaultT
     return title.empty() ? defaultTitle : title;
 }
 
+// A message that looks like HTML shows as rich text: its images and style sheets must load through the
+// guard, hooked in before the box is first laid out.
+void guardMessage(QMessageBox* box) {
+    GTextResources::routeLabel(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+}
+
 // On the GUI thread: a message box of the toolkit's standard buttons, run modally. The button pressed, or
 // NoButton when the box was closed without one (or destroyed with its parent).
 QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon icon, const std::string& title,
@@ -47,6 +55,7 @@ QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButton defaultButton) {
     auto* box = new QMessageBox(icon, QString::fromStdString(title), QString::fromStdString(message), buttons,
                                 parent);
+    guardMessage(box);
     dialogs_internal::prepare(box, title);
     if (defaultButton != QMessageBox::NoButton) {
         box->setDefaultButton(defaultButton);
@@ -61,6 +70,7 @@ QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon ic
 void runAboutBox(QWidget* parent, const std::string& title, const std::string& message) {
     auto* box = new QMessageBox(QMessageBox::Information, QString::fromStdString(title),
                                 QString::fromStdString(message), QMessageBox::Ok, parent);
+    guardMessage(box);
     dialogs_internal::prepare(box, title);
     const QIcon icon = box->windowIcon();
     if (!icon.isNull()) {
@@ -109,6 +119,7 @@ int runOptionBox(QWidget* parent, const std::string& message, const Vector<std::
                  const std::string& title) {
     auto* box = new QMessageBox(parent);
     box->setText(QString::fromStdString(message));
+    guardMessage(box);
     dialogs_internal::prepare(box, title);
     QList<QPushButton*> buttons;
     for (const std::string& option : options) {

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QString>
 #include <QTextDocument>
 #include <QtEndian>
@@ -287,6 +289,29 @@ QImage decodeImage(const std::optional<QByteArray>& bytes, const std::shared_ptr
     return image.isNull() ? brokenImage() : image;
 }
 
+// ---- the label's hook ----
+
+// The toolkit document asks its parent object for resources through a method of this name and signature,
+// and only where the parent answers nothing reads the file itself. A toolkit label's document belongs to
+// its text control, which answers nothing; moved under this object, it asks the guard.
+class LabelResources : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LabelResources(QLabel* label) : QObject(label) {}
+
+    // The label keeps one document at a time: the one its text control holds now.
+    void take(QTextDocument* document) { _document = document; }
+
+    Q_INVOKABLE QVariant loadResource(int type, const QUrl& name) {
+        const QTextDocument* document = _document.data();
+        return GTextResources::load(type, name, document != nullptr ? document->baseUrl() : QUrl(), document);
+    }
+
+private:
+    QPointer<QTextDocument> _document;
+};
+
 }  // namespace
 
 std::optional<QByteArray> GTextResources::readAllowed(const QUrl& name, const QUrl& baseUrl) {
@@ -335,3 +360,25 @@ qint64 GTextResources::imagePixelsHeldBy(const QTextDocument* document) {
     const std::shared_ptr<PixelCount> budget = budgets.byDocument.value(document);
     return budget ? budget->load() : 0;
 }
+
+void GTextResources::routeLabel(QLabel* label) {
+    if (label == nullptr) {
+        return;
+    }
+    auto* resources = label->findChild<LabelResources*>(QString(), Qt::FindDirectChildrenOnly);
+    if (resources == nullptr) {
+        resources = new LabelResources(label);
+    }
+    for (QTextDocument* document : label->findChildren<QTextDocument*>()) {
+        QObject* control = document->parent();
+        if (control == resources || control == nullptr) {
+            continue;
+        }
+        document->setParent(resources);
+        // The control deleted its document as its child; now the document goes when the control does.
+        QObject::connect(control, &QObject::destroyed, document, &QObject::deleteLater);
+        resources->take(document);
+    }
+}
+
+#include "gtextresources.moc"

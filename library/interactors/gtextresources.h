@@ -1,9 +1,10 @@
 #pragma once
-// What HTML shown in the library's text widgets may load for its images and style sheets: the compiled-in
-// resources (":/..." and "qrc:"), "data:" URLs, and regular files no larger than MAX_RESOURCE_BYTES (a file
-// URL or a plain path, relative ones against the document's base URL or else the working folder). Anything
-// else is refused: devices such as /dev/zero, FIFOs and sockets, oversized files, remote URLs. A page can
-// neither read the process out of memory nor block the GUI thread on a file that never ends.
+// What HTML shown anywhere in the library (text areas, browser panes, labels, dialog messages) may load for
+// its images and style sheets: the compiled-in resources (":/..." and "qrc:"), "data:" URLs, and regular
+// files no larger than MAX_RESOURCE_BYTES (a file URL or a plain path, relative ones against the document's
+// base URL or else the working folder). Anything else is refused: devices such as /dev/zero, FIFOs and
+// sockets, oversized files, remote URLs. A page can neither read the process out of memory nor block the
+// GUI thread on a file that never ends.
 //
 // Images are held to two limits, both checked before anything is decoded. One image may not decode to more
 // than MAX_IMAGE_PIXELS: every frame a file holds is measured as the decoder will lay it out (a GIF's frames
@@ -20,7 +21,7 @@
 //
 // The answer is never a null variant, and an image request always gets an image: on a null answer the
 // toolkit's document falls back to opening the file itself, and its image painter to loading the named file
-// directly, both without any of these limits.
+// directly, both without any of these limits. A toolkit label has no such hook: routeLabel gives it one.
 
 #include <optional>
 
@@ -28,6 +29,7 @@
 #include <QUrl>
 #include <QVariant>
 
+class QLabel;
 class QTextDocument;
 
 class GTextResources {
@@ -49,6 +51,11 @@ public:
 
     // The pixels of the images decoded for the document that are still alive.
     static qint64 imagePixelsHeldBy(const QTextDocument* document);
+
+    // Makes the label's rich text load its resources through the guard, with a budget of its own. The
+    // toolkit label makes a new document whenever its text turns from plain to rich, so call this after
+    // every change of the label's text, before the label is laid out or shown. GUI thread only.
+    static void routeLabel(QLabel* label);
 
 private:
     GTextResources() = default;  // static operations only

@@ -1,19 +1,30 @@
-// The resource guard's limits on images: what one file may decode to, frame by frame, and what one
-// document's images may take together.
+// The resource guard's limits on images: what one file may decode to, frame by frame, what one document's
+// images may take together, and that the rich text of labels and dialog messages loads through it too.
 
 #include "gtextresources.h"
 
+#include "childprocess.h"
+#include "dialoganswerer.h"
 #include "gbrowserpane.h"
+#include "glabel.h"
+#include "goptionpane.h"
 #include "guitest.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -175,4 +186,86 @@ TEST(ImageGuard, EachDocumentsImagesShareOneBudgetThatAReplacedTextGivesBack) {
                       0);
         }
     }
+}
+
+// The child's part of the test below: labels and message boxes showing HTML that names a FIFO, a device
+// and a GIF of a gigabyte; without the guard the first would block the GUI thread for good.
+TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
+    const std::string fifo = std::getenv("VELTRAM_TEST_FIFO");
+    const QUrl hugeGif = dataUrl(gifBytes(60000, 4000, {QRect(0, 0, 1, 1)}), "image/gif");
+    const std::vector<std::string> sources = {fifo, "/dev/zero", hugeGif.toString().toStdString()};
+    std::string html = "<p>look";
+    for (const std::string& source : sources) {
+        html += " <img src='" + source + "'>";
+    }
+    html += "</p>";
+    const QSize broken = brokenSize();
+    auto expectBrokenImages = [&](QLabel* label) {
+        QTextDocument* document = label->findChild<QTextDocument*>();
+        ASSERT_NE(document, nullptr);
+        label->grab();  // lays the text out and paints it
+        for (const std::string& source : sources) {
+            EXPECT_EQ(document->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(source)))
+                          .value<QImage>()
+                          .size(),
+                      broken)
+                << source.substr(0, 40);
+        }
+    };
+
+    GLabel label("plain first");
+    label.setText(html);
+    guitest::onGui([&] { expectBrokenImages(qobject_cast<QLabel*>(label.getWidget())); });
+    label.setText("plain again");
+    label.setText(html + " ");  // a new document for the label's new rich text
+    guitest::onGui([&] { expectBrokenImages(qobject_cast<QLabel*>(label.getWidget())); });
+
+    auto checkMessage = [&](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            expectBrokenImages(box->findChild<QLabel*>("qt_msgbox_label"));
+        }
+    };
+    {
+        dialoganswerer::DialogAnswerer answerer(
+            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("OK")));
+        GOptionPane::showMessageDialog(html, "Rich", GOptionPane::MESSAGE_WARNING);
+        EXPECT_TRUE(answerer.answered());
+    }
+    {
+        dialoganswerer::DialogAnswerer answerer(
+            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("OK")));
+        GOptionPane::showMessageDialog(html, "About", GOptionPane::MESSAGE_ABOUT);
+        EXPECT_TRUE(answerer.answered());
+    }
+    {
+        dialoganswerer::DialogAnswerer answerer(
+            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("Yes")));
+        GOptionPane::showConfirmDialog(html, "Rich", GOptionPane::CONFIRM_YES_NO);
+        EXPECT_TRUE(answerer.answered());
+    }
+    {
+        dialoganswerer::DialogAnswerer answerer(
+            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("one")));
+        GOptionPane::showOptionDialog(html, {"one", "two"}, "Rich");
+        EXPECT_TRUE(answerer.answered());
+    }
+    std::cout << "finished" << std::endl;
+}
+
+TEST(RichTextThroughTheGuard, LabelsAndMessagesNeitherBlockNorDecodeWithoutLimits) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string fifo = folder.filePath("picture.png").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const ChildOutcome outcome = ChildProcess(std::string(self, static_cast<size_t>(length)))
+                                     .withArguments({"--gtest_filter=DISABLED_RichTextThroughTheGuardChild.*",
+                                                     "--gtest_also_run_disabled_tests"})
+                                     .set("VELTRAM_TEST_FIFO", fifo)
+                                     .withTimeLimit(std::chrono::seconds(30))
+                                     .run();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("finished"), std::string::npos) << outcome.out;
 }
