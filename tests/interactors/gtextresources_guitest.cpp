@@ -19,12 +19,13 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -225,28 +226,24 @@ TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
             expectBrokenImages(box->findChild<QLabel*>("qt_msgbox_label"));
         }
     };
-    {
+    struct Dialog {
+        const char* button;  // the one that closes it
+        std::function<void()> show;
+    };
+    const Dialog dialogs[] = {
+        {"OK", [&] { GOptionPane::showMessageDialog(html, "Rich", GOptionPane::MESSAGE_WARNING); }},
+        {"OK", [&] { GOptionPane::showMessageDialog(html, "About", GOptionPane::MESSAGE_ABOUT); }},
+        {"Yes", [&] { GOptionPane::showConfirmDialog(html, "Rich", GOptionPane::CONFIRM_YES_NO); }},
+        {"one",
+         [&] {
+             GOptionPane::showOptionDialog(html, {"one", "two"}, "Rich");
+         }},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.button);
         dialoganswerer::DialogAnswerer answerer(
-            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("OK")));
-        GOptionPane::showMessageDialog(html, "Rich", GOptionPane::MESSAGE_WARNING);
-        EXPECT_TRUE(answerer.answered());
-    }
-    {
-        dialoganswerer::DialogAnswerer answerer(
-            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("OK")));
-        GOptionPane::showMessageDialog(html, "About", GOptionPane::MESSAGE_ABOUT);
-        EXPECT_TRUE(answerer.answered());
-    }
-    {
-        dialoganswerer::DialogAnswerer answerer(
-            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("Yes")));
-        GOptionPane::showConfirmDialog(html, "Rich", GOptionPane::CONFIRM_YES_NO);
-        EXPECT_TRUE(answerer.answered());
-    }
-    {
-        dialoganswerer::DialogAnswerer answerer(
-            dialoganswerer::after(checkMessage, dialoganswerer::pressButton("one")));
-        GOptionPane::showOptionDialog(html, {"one", "two"}, "Rich");
+            dialoganswerer::after(checkMessage, dialoganswerer::pressButton(dialog.button)));
+        dialog.show();
         EXPECT_TRUE(answerer.answered());
     }
     std::cout << "finished" << std::endl;
