@@ -194,6 +194,7 @@ std::string GOptionPane::showInputDialog(QWidget* parent, const std::string& mes
         dialogs_internal::prepare(dialog, shownTitle);
         dialog->setInputMode(QInputDialog::TextInput);
         dialog->setLabelText(QString::fromStdString(message));
+        GTextResources::routeLabel(dialog->findChild<QLabel*>());  // the message may be rich text
         dialog->setTextEchoMode(QLineEdit::Normal);
         dialog->setTextValue(QString::fromStdString(initialValue));
         result = dialogs_internal::runModal(dialog, std::string(), [](QInputDialog& shown, bool accepted) {

@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -224,6 +225,10 @@ TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
     auto checkMessage = [&](QWidget* dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             expectBrokenImages(box->findChild<QLabel*>("qt_msgbox_label"));
+        } else if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+            expectBrokenImages(input->findChild<QLabel*>());
+        } else {
+            ADD_FAILURE() << "no message dialog";
         }
     };
     struct Dialog {
@@ -238,6 +243,7 @@ TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
          [&] {
              GOptionPane::showOptionDialog(html, {"one", "two"}, "Rich");
          }},
+        {"OK", [&] { GOptionPane::showInputDialog(html, "Rich"); }},
     };
     for (const Dialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.button);
