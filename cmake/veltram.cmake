@@ -30,7 +30,10 @@ list(REMOVE_ITEM VELTRAM_SOURCES ${VELTRAM_ENTRY_SOURCE})
 # (A glob, so that adding the file later makes the next build configure again.)
 file(GLOB VELTRAM_RESOURCES CONFIGURE_DEPENDS ${VELTRAM_ROOT}/resources/veltram.qrc)
 
-add_library(veltram_core STATIC ${VELTRAM_SOURCES} ${VELTRAM_RESOURCES})
+# The test runner's own style sheet; the runner registers it by name when it first shows results.
+set(VELTRAM_TESTING_RESOURCES ${VELTRAM_ROOT}/testing/simpletest.qrc)
+
+add_library(veltram_core STATIC ${VELTRAM_SOURCES} ${VELTRAM_RESOURCES} ${VELTRAM_TESTING_RESOURCES})
 target_include_directories(veltram_core PUBLIC ${VELTRAM_INCLUDE_DIRS})
 if(VELTRAM_RESOURCES)
     target_compile_definitions(veltram_core PRIVATE VELTRAM_HAS_RESOURCES=1)

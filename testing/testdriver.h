@@ -62,11 +62,17 @@ struct IsPrintable<T, std::void_t<decltype(std::declval<std::ostream&>() << std:
     : std::true_type {};
 
 // How a failed comparison shows a value: texts and characters quoted and escaped, so that blanks, line ends
-// and control characters can be seen; anything printable as it prints; anything else by a placeholder.
+// and control characters can be seen; a null text pointer as nullptr; anything printable as it prints;
+// anything else by a placeholder.
 template <typename T>
 std::string describeValue(const T& value) {
     if constexpr (std::is_same_v<T, char>) {
         return quotedVersionOf(value);
+    } else if constexpr (std::is_null_pointer_v<T>) {
+        return "nullptr";
+    } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<const T&, std::string>) {
+        // A string made from a null pointer throws, which would hide the comparison that failed.
+        return value == nullptr ? "nullptr" : quotedVersionOf(std::string(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string>) {
         return quotedVersionOf(std::string(value));
     } else if constexpr (IsPrintable<T>::value) {

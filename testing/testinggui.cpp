@@ -15,6 +15,7 @@
 #include "textutils.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -57,7 +58,25 @@ const Map<TestResult, status_info> info = {
 
 }  // namespace SimpleTest
 
+// The runner's style sheet is compiled in from testing/simpletest.qrc. In a static library nothing refers to
+// the generated registration code, so it is called by name, outside any namespace as the toolkit's macro
+// requires.
+static void registerRunnerResources() {
+    Q_INIT_RESOURCE(simpletest);
+}
+
 namespace {
+
+// The runner's own style sheet, the one beside its sources.
+std::string compiledInStyleSheet() {
+    static std::once_flag registered;
+    std::call_once(registered, registerRunnerResources);
+    QFile file(QStringLiteral(":/testing/styles.css"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "";
+    }
+    return file.readAll().toStdString();
+}
 
 // ---- containing a crash inside a test ----
 
@@ -340,8 +359,10 @@ void runSelectedGroups(Vector<TestGroup>& groups, Where where) {
     std::string styleSheet;
     if (where == WINDOW_ONLY || where == CONSOLE_AND_WINDOW) {
         pane = openResultWindow();
-        // A missing or unreadable style sheet leaves the page unstyled.
-        readEntireFile("testing/styles.css", styleSheet);
+        // A style sheet in the working folder wins; without one the page uses the runner's own.
+        if (!readEntireFile("testing/styles.css", styleSheet)) {
+            styleSheet = compiledInStyleSheet();
+        }
     }
     // The page is kept one piece per test and shown at a bounded rate while the run goes on, so that a
     // large suite is not slowed down by rendering its whole page twice for every test.

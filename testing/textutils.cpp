@@ -26,11 +26,10 @@ std::string quoted(const std::string& text, char quote) {
 
 }  // namespace
 
-std::string addCommasTo(int value) {
-    // Grouping the digit text, not the number, so that the smallest int needs no negation.
-    const std::string text = std::to_string(value);
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string digits = negative ? text.substr(1) : text;
+std::string textutils_internal::groupDigits(const std::string& decimalText) {
+    // Grouping the digit text, not the number, so that the smallest value of a type needs no negation.
+    const bool negative = !decimalText.empty() && decimalText[0] == '-';
+    const std::string digits = negative ? decimalText.substr(1) : decimalText;
     std::string grouped;
     int placed = 0;
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
@@ -41,6 +40,10 @@ std::string addCommasTo(int value) {
         placed++;
     }
     return negative ? "-" + grouped : grouped;
+}
+
+std::string addCommasTo(int value) {
+    return textutils_internal::groupDigits(std::to_string(value));
 }
 
 std::string quotedVersionOf(const std::string& text) {

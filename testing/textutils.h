@@ -3,15 +3,23 @@
 // the runner writes and the values a failed assertion shows.
 
 #include <string>
+#include <type_traits>
 
 // The decimal text with a comma between groups of three digits, counted from the right: -1234567 gives
 // "-1,234,567".
 std::string addCommasTo(int value);
 
-// The grouped count, a blank, then the singular when the count is exactly 1, else the plural.
+namespace textutils_internal {
+// The decimal text of a whole number with its digits grouped as addCommasTo groups them.
+std::string groupDigits(const std::string& decimalText);
+}  // namespace textutils_internal
+
+// The grouped count, a blank, then the singular when the count is exactly 1, else the plural. Any whole
+// number type: the count is written in its own width, never narrowed to int.
 template <typename Count>
 std::string pluralize(Count count, const std::string& singular, const std::string& plural) {
-    return addCommasTo(count) + " " + (count == 1 ? singular : plural);
+    static_assert(std::is_integral_v<Count>, "pluralize counts whole things");
+    return textutils_internal::groupDigits(std::to_string(count)) + " " + (count == 1 ? singular : plural);
 }
 
 // The plural is the singular followed by "s".

@@ -5,6 +5,7 @@
 #include "gdialogs_internal.h"
 #include "gevent.h"
 #include "gtextarea.h"
+#include "gtextresources.h"
 #include "gthread.h"
 #include "gwindow.h"
 #include "terminaldialogs_internal.h"
@@ -14,6 +15,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -41,6 +43,12 @@ const std::string& titleOr(const std::string& title, const std::string& defaultT
     return title.empty() ? defaultTitle : title;
 }
 
+// A message that looks like HTML shows as rich text: its images and style sheets must load through the
+// guard, hooked in before the box is first laid out.
+void guardMessage(QMessageBox* box) {
+    GTextResources::routeLabel(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+}
+
 // On the GUI thread: a message box of the toolkit's standard buttons, run modally. The button pressed, or
 // NoButton when the box was closed without one (or destroyed with its parent).
 QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon icon, const std::string& title,
@@ -48,6 +56,7 @@ QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButton defaultButton) {
     auto* box = new QMessageBox(icon, QString::fromStdString(title), QString::fromStdString(message), buttons,
                                 parent);
+    guardMessage(box);
     dialogs_internal::prepare(box, title);
     if (defaultButton != QMessageBox::NoButton) {
         box->setDefaultButton(defaultButton);
@@ -62,6 +71,7 @@ QMessageBox::StandardButton runStandardBox(QWidget* parent, QMessageBox::Icon ic
 void runAboutBox(QWidget* parent, const std::string& title, const std::string& message) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title),
                                 QString::fromStdString(message), QMessageBox::Ok, parent);
+    guardMessage(box);
     dialogs_internal::prepare(box, title);
     const QIcon icon = box->windowIcon();
     if (!icon.isNull()) {
@@ -110,6 +120,7 @@ int runOptionBox(QWidget* parent, const std::string& message, const Vector<std::
                  const std::string& title) {
     auto* box = new QMessageBox(parent);
     box->setText(QString::fromStdString(message));
+    guardMessage(box);
     dialogs_internal::prepare(box, title);
     QList<QPushButton*> buttons;
     for (const std::string& option : options) {
@@ -190,6 +201,7 @@ std::string GOptionPane::showInputDialog(QWidget* parent, const std::string& mes
         dialogs_internal::prepare(dialog, shownTitle);
         dialog->setInputMode(QInputDialog::TextInput);
         dialog->setLabelText(QString::fromStdString(message));
+        GTextResources::routeLabel(dialog->findChild<QLabel*>());  // the message may be rich text
         dialog->setTextEchoMode(QLineEdit::Normal);
         dialog->setTextValue(QString::fromStdString(initialValue));
         result = dialogs_internal::runModal(dialog, std::string(), [](QInputDialog& shown, bool accepted) {

@@ -74,7 +74,7 @@ QSize _Internal_QTextBrowser::sizeHint() const {
 // Both the browser (for a page) and the document (for its images and style sheets) resolve a relative name
 // before they ask, so the name is used as given, without a base of its own.
 QVariant _Internal_QTextBrowser::loadResource(int type, const QUrl& name) {
-    return GTextResources::load(type, name);
+    return GTextResources::load(type, name, QUrl(), document());
 }
 
 void _Internal_QTextBrowser::mousePressEvent(QMouseEvent* event) {

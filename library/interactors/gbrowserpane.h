@@ -9,6 +9,15 @@
 // "data:" URLs (GTextResources). An address of any other kind leaves the pane empty. Without a "linkclick"
 // listener a click follows local links only; a link to anywhere else is not followed.
 //
+// What the pane accepts: a page read from a file or an address of at most MAX_RESOURCE_BYTES (16 MiB); a
+// larger one is refused as above. setText and the stream form take a text of any length. Whatever the road,
+// the toolkit lays the whole page out at once on the GUI thread, so a page costs time and memory in
+// proportion to its size, and no window of the program answers meanwhile: measured with plain paragraphs,
+// about a second and 35 MB for each megabyte, so a page of 15 MB takes some 13 s and 500 MB. A page meant
+// to be read by a person is best kept to a megabyte or two. The images a page names are held to the guard's
+// limits: each one to GTextResources::MAX_IMAGE_PIXELS, and all those of the page shown together to
+// GTextResources::MAX_DOCUMENT_IMAGE_PIXELS; the rest show as broken images.
+//
 // Texts cross the interface as UTF-8. Positions and lengths count characters of the document as the
 // toolkit's text cursor counts them, never bytes.
 

@@ -5,6 +5,7 @@
 #include "filesystemlayer.h"
 #include "gevent.h"
 #include "glayout.h"
+#include "gtextresources.h"
 #include "gthread.h"
 #include "require.h"
 #include "widgetevents_internal.h"
@@ -147,6 +148,8 @@ void GLabel::setLabel(const std::string& text) {
 void GLabel::changeToolkitText(const std::string& text) {
     changeToolkitWidget([this, &text]() {
         _iqlabel->setText(QString::fromStdString(text));
+        // Before the label lays its text out, which loads the images that rich text names.
+        GTextResources::routeLabel(_iqlabel);
         GLayout::forceUpdate(_iqlabel);
         QWriteLocker locker(lock());
         _text = _iqlabel->text().toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 // A label: a text or a picture (the toolkit label shows one of them at a time). A left-button press fires
-// the action event "click", a double click with any button the mouse event "doubleclick".
+// the action event "click", a double click with any button the mouse event "doubleclick". A text that looks
+// like HTML shows as rich text, whose images and style sheets load through GTextResources only.
 //
 // A label can keep a mirror, a text shape that repeats its text, colour, font, position, size and
 // visibility, so that a window can draw the label on its canvas instead of placing it as a widget. The

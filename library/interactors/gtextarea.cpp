@@ -136,7 +136,7 @@ QSize _Internal_QTextEdit::sizeHint() const {
 }
 
 QVariant _Internal_QTextEdit::loadResource(int type, const QUrl& name) {
-    return GTextResources::load(type, name, document()->baseUrl());
+    return GTextResources::load(type, name, document()->baseUrl(), document());
 }
 
 void _Internal_QTextEdit::contextMenuEvent(QContextMenuEvent* event) {

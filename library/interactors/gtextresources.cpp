@@ -4,10 +4,20 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
 #include <QString>
 #include <QTextDocument>
+#include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -74,9 +84,189 @@ std::optional<QByteArray> decodeDataUrl(const QUrl& url) {
     return withinCap(payload);
 }
 
-// Decoded only when the header announces a size within the pixel cap: a small compressed file can claim
-// an image of gigabytes.
-QImage decodeImage(const std::optional<QByteArray>& bytes) {
+// ---- what one image may take ----
+
+int colourTableBytes(char flags) {
+    return (flags & 0x80) != 0 ? 3 * (2 << (flags & 0x07)) : 0;
+}
+
+// Past a chain of GIF data sub-blocks: each a length byte and that many bytes, up to an empty one.
+qint64 skipSubBlocks(const QByteArray& bytes, qint64 position) {
+    while (position < bytes.size()) {
+        const int length = static_cast<uchar>(bytes[static_cast<int>(position)]);
+        position += 1 + length;
+        if (length == 0) {
+            break;
+        }
+    }
+    return position;
+}
+
+// The toolkit's GIF decoder draws every frame on one canvas, the logical screen the file's header names (or
+// the first frame's extent when that is empty), whatever size the first frame says the image has. So each
+// frame counts with the canvas it needs.
+qint64 largestGifCanvas(const QByteArray& bytes) {
+    const int headerBytes = 13;
+    if (bytes.size() < headerBytes) {
+        return 0;
+    }
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 screenWidth = qFromLittleEndian<quint16>(data + 6);
+    const qint64 screenHeight = qFromLittleEndian<quint16>(data + 8);
+    qint64 largest = screenWidth * screenHeight;
+    qint64 position = headerBytes + colourTableBytes(bytes[10]);
+    const int descriptorBytes = 10;
+    while (position < bytes.size()) {
+        const uchar block = data[position];
+        if (block == 0x2c && position + descriptorBytes <= bytes.size()) {
+            const uchar* frame = data + position + 1;
+            const qint64 right =
+                qint64(qFromLittleEndian<quint16>(frame)) + qFromLittleEndian<quint16>(frame + 4);
+            const qint64 bottom =
+                qint64(qFromLittleEndian<quint16>(frame + 2)) + qFromLittleEndian<quint16>(frame + 6);
+            largest = std::max(largest, std::max(screenWidth, right) * std::max(screenHeight, bottom));
+            // The descriptor, its colour table, the code size byte, then the image data.
+            position = skipSubBlocks(
+                bytes, position + descriptorBytes + colourTableBytes(static_cast<char>(frame[8])) + 1);
+        } else if (block == 0x21) {
+            position = skipSubBlocks(bytes, position + 2);  // an extension: its label, then its data
+        } else {
+            break;  // the trailer, or bytes the decoder stops at as well
+        }
+    }
+    return largest;
+}
+
+// An icon file's directory gives each entry a size of at most 256 x 256, but the toolkit decodes the image
+// the entry holds, a PNG or a bitmap, at the size that image's own header gives.
+qint64 largestIconEntry(const QByteArray& bytes) {
+    const int directoryBytes = 6;
+    const int entryBytes = 16;
+    if (bytes.size() < directoryBytes) {
+        return 0;
+    }
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 size = bytes.size();
+    const int entries = qFromLittleEndian<quint16>(data + 4);
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    qint64 largest = 0;
+    for (int entry = 0; entry < entries && directoryBytes + qint64(entry + 1) * entryBytes <= size; entry++) {
+        const uchar* fields = data + directoryBytes + entry * entryBytes;
+        const qint64 width = fields[0] == 0 ? 256 : fields[0];
+        const qint64 height = fields[1] == 0 ? 256 : fields[1];
+        largest = std::max(largest, width * height);
+        const qint64 offset = qFromLittleEndian<quint32>(fields + 12);
+        const int pngHeaderBytes = 24;
+        const int bitmapHeaderBytes = 12;
+        // Sides beyond 2^31 count as 2^31, so that their product cannot overflow.
+        const qint64 longestSide = qint64(1) << 31;
+        if (offset + pngHeaderBytes <= size && bytes.mid(static_cast<int>(offset), 8) == pngSignature) {
+            const qint64 pngWidth =
+                std::min<qint64>(qFromBigEndian<quint32>(data + offset + 16), longestSide);
+            const qint64 pngHeight =
+                std::min<qint64>(qFromBigEndian<quint32>(data + offset + 20), longestSide);
+            largest = std::max(largest, pngWidth * pngHeight);
+        } else if (offset + bitmapHeaderBytes <= size) {
+            // A bitmap's height counts its mask as well; both are taken at their word.
+            const qint64 bitmapWidth = std::abs(qint64(qFromLittleEndian<qint32>(data + offset + 4)));
+            const qint64 bitmapHeight = std::abs(qint64(qFromLittleEndian<qint32>(data + offset + 8)));
+            largest = std::max(largest, bitmapWidth * bitmapHeight);
+        }
+    }
+    return largest;
+}
+
+// The most pixels the decoder will allocate for any frame of the file: the size its reader reports, and for
+// the formats whose decoder lays frames out by other sizes, those sizes as well. -1 when the reader cannot
+// tell the size.
+qint64 pixelsToDecode(const QByteArray& bytes, QImageReader& reader) {
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return -1;
+    }
+    qint64 pixels = static_cast<qint64>(size.width()) * size.height();
+    if (bytes.startsWith("GIF8")) {
+        pixels = std::max(pixels, largestGifCanvas(bytes));
+    } else if (bytes.startsWith(QByteArray("\0\0\1\0", 4)) || bytes.startsWith(QByteArray("\0\0\2\0", 4))) {
+        pixels = std::max(pixels, largestIconEntry(bytes));
+    }
+    return pixels;
+}
+
+// ---- what one document's images may take together ----
+
+using PixelCount = std::atomic<qint64>;
+
+// Each document's count of the pixels of its images still alive. Shared with the images themselves, which
+// may outlive their document.
+struct DocumentBudgets {
+    QMutex mutex;
+    QHash<const QObject*, std::shared_ptr<PixelCount>> byDocument;
+};
+
+DocumentBudgets& documentBudgets() {
+    static auto* budgets = new DocumentBudgets;  // never destroyed: images may die during static destruction
+    return *budgets;
+}
+
+std::shared_ptr<PixelCount> budgetOf(const QObject* document) {
+    if (document == nullptr) {
+        return std::make_shared<PixelCount>(0);
+    }
+    DocumentBudgets& budgets = documentBudgets();
+    QMutexLocker locker(&budgets.mutex);
+    std::shared_ptr<PixelCount>& budget = budgets.byDocument[document];
+    if (!budget) {
+        budget = std::make_shared<PixelCount>(0);
+        QObject::connect(document, &QObject::destroyed, [document] {
+            QMutexLocker destroyedLocker(&documentBudgets().mutex);
+            documentBudgets().byDocument.remove(document);
+        });
+    }
+    return budget;
+}
+
+bool reserve(PixelCount& inUse, qint64 pixels) {
+    qint64 held = inUse.load();
+    do {
+        if (pixels > GTextResources::MAX_DOCUMENT_IMAGE_PIXELS - held) {
+            return false;
+        }
+    } while (!inUse.compare_exchange_weak(held, held + pixels));
+    return true;
+}
+
+// A decoded image with its pixels counted against a budget until its last copy dies.
+struct CountedPixels {
+    QImage decoded;
+    std::shared_ptr<PixelCount> budget;
+    qint64 pixels;
+};
+
+void releaseCountedPixels(void* counted) {
+    auto* pixels = static_cast<CountedPixels*>(counted);
+    pixels->budget->fetch_sub(pixels->pixels);
+    delete pixels;
+}
+
+// The image over the decoded pixels, which it owns: the toolkit calls the cleanup once no copy is left.
+QImage countedImage(QImage decoded, const std::shared_ptr<PixelCount>& budget, qint64 pixels) {
+    auto* counted = new CountedPixels{std::move(decoded), budget, pixels};
+    QImage& source = counted->decoded;
+    QImage image(source.bits(), source.width(), source.height(), source.bytesPerLine(), source.format(),
+                 releaseCountedPixels, counted);
+    if (image.isNull()) {
+        releaseCountedPixels(counted);
+        return QImage();
+    }
+    image.setColorTable(source.colorTable());
+    image.setDotsPerMeterX(source.dotsPerMeterX());
+    image.setDotsPerMeterY(source.dotsPerMeterY());
+    image.setDevicePixelRatio(source.devicePixelRatio());
+    return image;
+}
+
+QImage decodeImage(const std::optional<QByteArray>& bytes, const std::shared_ptr<PixelCount>& budget) {
     if (!bytes || bytes->isEmpty()) {
         return brokenImage();
     }
@@ -84,14 +274,43 @@ QImage decodeImage(const std::optional<QByteArray>& bytes) {
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() ||
-        static_cast<qint64>(size.width()) * size.height() > GTextResources::MAX_IMAGE_PIXELS) {
+    const qint64 pixels = pixelsToDecode(*bytes, reader);
+    if (pixels < 0 || pixels > GTextResources::MAX_IMAGE_PIXELS || !reserve(*budget, pixels)) {
         return brokenImage();
     }
-    const QImage image = reader.read();
+    QImage decoded = reader.read();
+    const qint64 decodedPixels = static_cast<qint64>(decoded.width()) * decoded.height();
+    if (decoded.isNull() || decodedPixels > pixels) {
+        budget->fetch_sub(pixels);
+        return brokenImage();
+    }
+    budget->fetch_sub(pixels - decodedPixels);
+    const QImage image = countedImage(std::move(decoded), budget, decodedPixels);
     return image.isNull() ? brokenImage() : image;
 }
+
+// ---- the label's hook ----
+
+// The toolkit document asks its parent object for resources through a method of this name and signature,
+// and only where the parent answers nothing reads the file itself. A toolkit label's document belongs to
+// its text control, which answers nothing; moved under this object, it asks the guard.
+class LabelResources : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LabelResources(QLabel* label) : QObject(label) {}
+
+    // The label keeps one document at a time: the one its text control holds now.
+    void take(QTextDocument* document) { _document = document; }
+
+    Q_INVOKABLE QVariant loadResource(int type, const QUrl& name) {
+        const QTextDocument* document = _document.data();
+        return GTextResources::load(type, name, document != nullptr ? document->baseUrl() : QUrl(), document);
+    }
+
+private:
+    QPointer<QTextDocument> _document;
+};
 
 }  // namespace
 
@@ -120,11 +339,12 @@ std::optional<QByteArray> GTextResources::readAllowed(const QUrl& name, const QU
     return std::nullopt;  // remote and unknown schemes
 }
 
-QVariant GTextResources::load(int type, const QUrl& name, const QUrl& baseUrl) {
+QVariant GTextResources::load(int type, const QUrl& name, const QUrl& baseUrl,
+                              const QTextDocument* document) {
     const std::optional<QByteArray> bytes = readAllowed(name, baseUrl);
     switch (type) {
         case QTextDocument::ImageResource:
-            return decodeImage(bytes);
+            return decodeImage(bytes, budgetOf(document));
         case QTextDocument::StyleSheetResource: {
             const QString text = bytes ? QString::fromUtf8(*bytes) : QString();
             return text.isNull() ? QString(QLatin1String("")) : text;
@@ -133,3 +353,32 @@ QVariant GTextResources::load(int type, const QUrl& name, const QUrl& baseUrl) {
             return bytes ? *bytes : QByteArray("");
     }
 }
+
+qint64 GTextResources::imagePixelsHeldBy(const QTextDocument* document) {
+    DocumentBudgets& budgets = documentBudgets();
+    QMutexLocker locker(&budgets.mutex);
+    const std::shared_ptr<PixelCount> budget = budgets.byDocument.value(document);
+    return budget ? budget->load() : 0;
+}
+
+void GTextResources::routeLabel(QLabel* label) {
+    if (label == nullptr) {
+        return;
+    }
+    auto* resources = label->findChild<LabelResources*>(QString(), Qt::FindDirectChildrenOnly);
+    if (resources == nullptr) {
+        resources = new LabelResources(label);
+    }
+    for (QTextDocument* document : label->findChildren<QTextDocument*>()) {
+        QObject* control = document->parent();
+        if (control == resources || control == nullptr) {
+            continue;
+        }
+        document->setParent(resources);
+        // The control deleted its document as its child; now the document goes when the control does.
+        QObject::connect(control, &QObject::destroyed, document, &QObject::deleteLater);
+        resources->take(document);
+    }
+}
+
+#include "gtextresources.moc"

@@ -87,6 +87,8 @@ int raiseAnError() {
 TEST(TestAssertions, EachMacroNamesItsLineItsExpressionAndTheValues) {
     const int x = 3;
     const std::string word = "a\tb";
+    const char* text = "abc";
+    const char* noText = nullptr;
     struct Case {
         std::string got;
         int line;  // the line of the assertion
@@ -108,6 +110,10 @@ TEST(TestAssertions, EachMacroNamesItsLineItsExpressionAndTheValues) {
         {failureOf([&] { EXPECT_EQUAL(Opaque{}, Opaque{}); }), __LINE__,
          "EXPECT_EQUAL failed: Opaque{} != Opaque{}\n    Opaque{} = (a value that cannot be printed)\n"
          "    Opaque{} = (a value that cannot be printed)"},
+        {failureOf([&] { EXPECT_EQUAL(text, nullptr); }), __LINE__,
+         "EXPECT_EQUAL failed: text != nullptr\n    text = \"abc\"\n    nullptr = nullptr"},
+        {failureOf([&] { EXPECT_EQUAL(noText, "abc"); }), __LINE__,
+         "EXPECT_EQUAL failed: noText != \"abc\"\n    noText = nullptr\n    \"abc\" = \"abc\""},
         {failureOf([&] { EXPECT_ERROR(x + 1); }), __LINE__,
          "EXPECT_ERROR failed: x + 1 did not raise an error"},
         {failureOf([&] { EXPECT_NO_ERROR(raiseAnError()); }), __LINE__,

@@ -169,6 +169,17 @@ TEST_F(ResultWindow, EmbedsTheStyleSheetOfTheWorkingFolder) {
         << page.text;
 }
 
+TEST_F(ResultWindow, UsesItsOwnStyleSheetWhenTheWorkingFolderHasNone) {
+    add("f.cpp", 1, "passes", "T", [] {});
+    add("f.cpp", 2, "fails", "T", [] { doFail("no", 2); });
+    EXPECT_TRUE(runSimpleTests(ALL_TESTS, WINDOW_ONLY));
+    const Shown page = shown();
+    // The colours of a pass, of a failure and of the group titles.
+    for (const char* colour : {"#1a7a1a", "#b00020", "#1f3f7f"}) {
+        EXPECT_NE(page.html.find(colour), std::string::npos) << colour << "\n" << page.html;
+    }
+}
+
 TEST_F(ResultWindow, KeepsTheScrollPositionWhileTheRunGoesOn) {
     Vector<SimpleTest::Test> tests;
     for (int i = 0; i < 200; i++) {

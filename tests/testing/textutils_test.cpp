@@ -39,6 +39,14 @@ TEST(TextUtils, PluralizeUsesTheSingularOnlyForOne) {
     EXPECT_EQ(pluralize(1, "mouse", "mice"), "1 mouse");
 }
 
+TEST(TextUtils, PluralizeWritesWideCountsWhole) {
+    EXPECT_EQ(pluralize(3000000000LL, "test"), "3,000,000,000 tests");
+    EXPECT_EQ(pluralize(LLONG_MIN, "test"), "-9,223,372,036,854,775,808 tests");
+    EXPECT_EQ(pluralize(ULLONG_MAX, "byte"), "18,446,744,073,709,551,615 bytes");
+    EXPECT_EQ(pluralize(4294967297ULL, "object"), "4,294,967,297 objects");  // 1 once narrowed to int
+    EXPECT_EQ(pluralize(static_cast<short>(-12345), "degree"), "-12,345 degrees");
+}
+
 TEST(TextUtils, QuotedVersionOfEscapesQuotesBackslashesAndUnprintableBytes) {
     struct Case {
         std::string text;
