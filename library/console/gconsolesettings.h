@@ -46,7 +46,8 @@ struct SettingsTarget {
 };
 
 // Hands each setting to its setter, in order, so the last of repeated keys wins. A colour that is no
-// colour text is skipped before its setter sees it, and a value a setter refuses with an error is skipped:
+// colour text, and a font whose size lies outside GConsoleWindow::MIN_FONT_SIZE to MAX_FONT_SIZE, are
+// skipped before their setter sees them, and a value a setter refuses with an error is skipped:
 // a planted or damaged file never stops the console from starting.
 void applySettings(const Vector<Setting>& settings, const SettingsTarget& target);
 

@@ -134,6 +134,35 @@ TEST(ConsoleSettingsText, BadColoursAndRefusedValuesAreSkippedAndTheRestApplied)
               (std::vector<std::string>{"foreground=green", "font=Monospace-13", "font=Monospace-16"}));
 }
 
+TEST(ConsoleSettingsText, AFontSizeOutsideTheConsolesRangeIsABadValue) {
+    struct Case {
+        const char* font;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"Monospace-2147483647", false},
+        {"Monospace-99999999999999999999", false},  // beyond an int
+        {"Monospace-bold-100000", false},
+        {"Monospace-3", false},
+        {"Monospace-0", false},
+        {"Monospace-256", false},
+        {"Monospace-4", true},
+        {"Monospace-255", true},
+        {"Monospace-bold-14", true},
+        {"Monospace-italic", true},  // no size: the current one stays
+        {"Monospace", true},
+        {"Monospace-12-bold-999999", true},  // only two tokens after the family count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        RecordingTarget console;
+        consolesettings::applySettings(consolesettings::parseSettings(std::string("font=") + c.font + "\n"),
+                                       console.target());
+        EXPECT_EQ(console.calls, c.applied ? std::vector<std::string>{std::string("font=") + c.font}
+                                           : std::vector<std::string>{});
+    }
+}
+
 TEST_F(ConsoleSettingsFile, OnlyASmallRegularFileOfThisUserIsRead) {
     RecordingTarget console;
     // No file: nothing applied, nothing created.
