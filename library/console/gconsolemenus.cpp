@@ -109,6 +109,9 @@ void GConsoleWindow::saveAs(const std::string& filename) {
     }
     // Later Saves go to this file without asking, whether or not this write succeeds.
     _saveFileName = name;
+    // A program that saves right after printing means all of it, not the part the window has caught up
+    // with.
+    waitUntilOutputIsShown();
     std::string problem;
     if (!consolefiles::replaceFileText(name, _textArea->getText(), problem)) {
         GOptionPane::showMessageDialog(

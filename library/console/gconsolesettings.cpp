@@ -226,9 +226,18 @@ bool replaceFileText(const std::string& path, const std::string& text, std::stri
             problem = "not a regular file";
             return false;
         }
+        // The rename would replace it all the same: a file its owner made read-only is kept, as a write
+        // to it would be refused (root included, whom the permission check lets through).
+        if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            problem = "the file is read-only";
+            return false;
+        }
         keepMode = static_cast<long>(info.st_mode & 07777);
     }
-    return writeThroughTemporary(target, text, 0666, keepMode, problem);
+    // Made with the target's mode from the start: a private file's text is never readable by others, not
+    // even while the temporary file is being written.
+    const mode_t createMode = keepMode >= 0 ? static_cast<mode_t>(keepMode & 0777) : 0666;
+    return writeThroughTemporary(target, text, createMode, keepMode, problem);
 }
 
 }  // namespace consolefiles

@@ -68,7 +68,9 @@ namespace consolefiles {
 
 // Replaces the file's text atomically: written to a temporary file in the same folder, then renamed over
 // the name, so a full disk or a read-only folder leaves the old file whole. A link at the name is
-// followed (the user chose it); an existing file keeps its permissions. False with the reason in problem.
+// followed (the user chose it); an existing file keeps its permissions, which the temporary file has from
+// its creation on, and a read-only one is refused ("the file is read-only"). False with the reason in
+// problem.
 bool replaceFileText(const std::string& path, const std::string& text, std::string& problem);
 
 }  // namespace consolefiles
