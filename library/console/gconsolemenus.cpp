@@ -12,6 +12,7 @@
 #include "gfontchooser.h"
 #include "goptionpane.h"
 #include "gtextarea.h"
+#include "gthread.h"
 #include "fileutils.h"
 #include "osinfo.h"
 #include "regularfiles.h"
@@ -129,7 +130,9 @@ void GConsoleWindow::showPrintDialog() {
 void GConsoleWindow::showCompareOutputDialog() {
     const std::string name = GFileChooser::showOpenDialog(this, "Select an expected output file", "", "");
     if (!name.empty() && fileExists(name)) {
-        compareOutput(name);
+        // Reading and comparing a file of megabytes takes a good part of a second: on a thread of its own,
+        // while the window goes on answering; the comparison window opens when it is done.
+        GThread::runInNewThreadAsync([this, name]() { compareOutput(name); }, "Compare Output");
     }
 }
 
@@ -139,7 +142,8 @@ void GConsoleWindow::compareOutput(const std::string& filename) {
         std::string problem;
         // A pipe or a device under the name would never end, and this may run on the comparing thread
         // once the program has ended: a file that cannot be read is reported, never raised.
-        if (!veltramlib::files::readRegularFile(filename, veltramlib::files::ReadRules(), expected, problem)) {
+        if (!veltramlib::files::readRegularFile(filename, veltramlib::files::ReadRules(), expected,
+                                                problem)) {
             GOptionPane::showMessageDialog(
                 this, "The expected output \"" + filename + "\" cannot be read: " + problem, "Compare Output",
                 GOptionPane::MESSAGE_ERROR);

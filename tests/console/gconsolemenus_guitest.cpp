@@ -397,6 +397,8 @@ TEST_F(ConsoleMenus, CompareOutputShowsTheDifferencesWithTheExpectedFile) {
         trigger(toolbarItem("Compare Output..."));
         EXPECT_TRUE(answerer.answered());
     }
+    // Compared on a thread of its own, the window opens when the comparison is done.
+    ASSERT_TRUE(guitest::waitUntil([&] { return !newestComparisonReport(before).empty(); }, 20000));
     EXPECT_EQ(newestComparisonReport(before),
               "Differences:\nLine 2 does not match\nEXPECTED < line 2\nSTUDENT  > line two\n");
 }
