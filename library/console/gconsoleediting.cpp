@@ -50,6 +50,42 @@ QTextCharFormat formatOf(const std::string& color, bool bold) {
     return format;
 }
 
+// Inserts the text in the format, its stretches of whole lines that are plain ASCII with the toolkit's
+// no-shaping hint. Shaping a paragraph of a million characters is most of what laying it out costs, and
+// ASCII is drawn the same without it; combining marks, Hebrew and Arabic are not, so a line holding any
+// other character is shaped as usual.
+void insertWithAsciiHint(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+    QTextCharFormat unshaped = format;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    const int length = text.size();
+    int spanStart = 0;
+    bool spanIsAscii = true;
+    int lineStart = 0;
+    bool lineIsAscii = true;
+    for (int i = 0; i < length; i++) {
+        const ushort unit = text[i].unicode();
+        if (unit >= 0x80) {
+            lineIsAscii = false;
+        }
+        if (unit != '\n' && i + 1 < length) {
+            continue;
+        }
+        // The line [lineStart, i] is complete: it joins the span, or the span ends before it.
+        if (lineStart == spanStart) {
+            spanIsAscii = lineIsAscii;
+        } else if (lineIsAscii != spanIsAscii) {
+            cursor.insertText(text.mid(spanStart, lineStart - spanStart), spanIsAscii ? unshaped : format);
+            spanStart = lineStart;
+            spanIsAscii = lineIsAscii;
+        }
+        lineStart = i + 1;
+        lineIsAscii = true;
+    }
+    if (spanStart < length) {
+        cursor.insertText(spanStart == 0 ? text : text.mid(spanStart), spanIsAscii ? unshaped : format);
+    }
+}
+
 bool isPrintableAscii(int key) {
     return key >= 32 && key <= 126;
 }
@@ -310,9 +346,10 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     PieceKind runKind = PieceKind::OUTPUT;
     auto insertRun = [&]() {
         if (!run.isEmpty()) {
-            cursor.insertText(run, runKind == PieceKind::ERROR    ? error
-                                   : runKind == PieceKind::OUTPUT ? output
-                                                                  : input);
+            insertWithAsciiHint(cursor, run,
+                                runKind == PieceKind::ERROR    ? error
+                                : runKind == PieceKind::OUTPUT ? output
+                                                               : input);
             run.clear();
         }
     };

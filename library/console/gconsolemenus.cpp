@@ -162,8 +162,9 @@ void GConsoleWindow::showFontDialog() {
     if (font.empty()) {
         return;
     }
-    // The text area's font only: the window's own drawing font stays as it was.
-    _textArea->setFont(font);
+    // The text area's font only (the window's own drawing font stays as it was), through the console's
+    // own setter, which keeps the line being typed in view.
+    GConsoleWindow::setFont(font);
     saveConfiguration(true);
 }
 

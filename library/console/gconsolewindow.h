@@ -216,6 +216,9 @@ private:
     bool isSelectionInUserInputArea() const;
     void moveCursorWithinInput(int position, bool extendSelection);
     void reshowUserInput();
+    // After a font change: the end of the text, where the line being typed is, scrolled into view once the
+    // text has been laid out again. Any thread.
+    void keepInputLineInView();
     // A line from the process's own standard input, entered as if typed (the console without a display).
     void enterOutsideLine(const std::string& line);
     void startReadingProcessInput();
