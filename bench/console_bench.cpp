@@ -8,8 +8,8 @@
 //   - the same long line in a bare toolkit text edit set up as the console's is (wrapping anywhere, the
 //     vertical scroll bar always on, ASCII without shaping), in the same process and the same rounds: the
 //     anchor for what the toolkit itself costs, with the console's ratio to it;
-//   - progress output: 6 MB of short updates ("\r42%") that each return to the start of the line and never
-//     end it;
+//   - progress output: updates that each return to the start of the line and never end it, 6 MB of
+//     "\rProgress: step N" and 1 MB of the shortest kind, "\rN%";
 //   - the time from a Return pressed in the window to readLine returning the line (median of 200).
 //
 // Targets: 100,000 lines in under 2 s, the long line in under 1 s, no stall over 100 ms (or, for the long
@@ -220,7 +220,8 @@ void floodCase(bool echo, int rounds) {
     }
 }
 
-void progressCase() {
+// Progress output: updates that each return to the start of the line and never end it, up to the size.
+void progressCase(const char* label, std::size_t limit, const std::function<std::string(int)>& update) {
     GConsoleWindow* console = GConsoleWindow::instance();
     console->setEcho(false);
     clearDocument();
@@ -229,17 +230,18 @@ void progressCase() {
     std::size_t bytes = 0;
     int updates = 0;
     const Clock::time_point start = Clock::now();
-    while (bytes < 6 * 1000 * 1000) {
-        const std::string update = "\r" + std::to_string(updates++ % 1000) + "%";
-        std::cout << update << std::flush;
-        bytes += update.size();
+    while (bytes < limit) {
+        const std::string text = update(updates++);
+        std::cout << text << std::flush;
+        bytes += text.size();
     }
     std::cout << std::endl;
     waitUntilShown(static_cast<int>(bytes) + 1);
     const double ms = millisecondsSince(start);
     settle();
-    std::fprintf(stderr, "progress output, %zu bytes in %d updates: %.1f ms (longest GUI stall %.1f ms)\n",
-                 bytes, updates, ms, meter.stop());
+    std::fprintf(stderr,
+                 "progress output (%s), %zu bytes in %d updates: %.1f ms (longest GUI stall %.1f ms)\n",
+                 label, bytes, updates, ms, meter.stop());
 }
 
 void latencyCase() {
@@ -289,7 +291,10 @@ int main(int argc, char** argv) {
         GConsoleWindow::instance();
         floodCase(/* echo */ true, 1);
         floodCase(/* echo */ false, 5);
-        progressCase();
+        progressCase("\"\\rProgress: step N\"", 6 * 1000 * 1000,
+                     [](int step) { return "\rProgress: step " + std::to_string(step); });
+        progressCase("\"\\rN%\"", 1000 * 1000,
+                     [](int step) { return "\r" + std::to_string(step % 1000) + "%"; });
         latencyCase();
         return 0;
     };
