@@ -55,6 +55,42 @@ QTextCharFormat formatOf(const std::string& color, bool bold) {
     return format;
 }
 
+// Inserts the text in the format, its stretches of whole lines that are plain ASCII with the toolkit's
+// no-shaping hint. Shaping a paragraph of a million characters is most of what laying it out costs, and
+// ASCII is drawn the same without it; combining marks, Hebrew and Arabic are not, so a line holding any
+// other character is shaped as usual.
+void insertWithAsciiHint(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+    QTextCharFormat unshaped = format;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    const int length = text.size();
+    int spanStart = 0;
+    bool spanIsAscii = true;
+    int lineStart = 0;
+    bool lineIsAscii = true;
+    for (int i = 0; i < length; i++) {
+        const ushort unit = text[i].unicode();
+        if (unit >= 0x80) {
+            lineIsAscii = false;
+        }
+        if (unit != '\n' && i + 1 < length) {
+            continue;
+        }
+        // The line [lineStart, i] is complete: it joins the span, or the span ends before it.
+        if (lineStart == spanStart) {
+            spanIsAscii = lineIsAscii;
+        } else if (lineIsAscii != spanIsAscii) {
+            cursor.insertText(text.mid(spanStart, lineStart - spanStart), spanIsAscii ? unshaped : format);
+            spanStart = lineStart;
+            spanIsAscii = lineIsAscii;
+        }
+        lineStart = i + 1;
+        lineIsAscii = true;
+    }
+    if (spanStart < length) {
+        cursor.insertText(spanStart == 0 ? text : text.mid(spanStart), spanIsAscii ? unshaped : format);
+    }
+}
+
 bool isPrintableAscii(int key) {
     return key >= 32 && key <= 126;
 }
@@ -136,8 +172,7 @@ void GConsoleWindow::queueForDisplay(std::string text, PieceKind kind, bool ends
         return;
     }
     _transcript += text;
-    _pendingOutput.push_back({text, kind});
-    _pendingBytes += text.size();
+    addPendingPiece(std::move(text), kind);
     const bool mustSchedule = !_showScheduled;
     _showScheduled = true;
     lock.unlock();
@@ -155,6 +190,18 @@ void GConsoleWindow::queueForDisplay(std::string text, PieceKind kind, bool ends
     }
     lock.lock();
     _outputShown.wait(lock, [this]() { return _pendingBytes <= MAX_PENDING_BYTES; });
+}
+
+void GConsoleWindow::addPendingPiece(std::string text, PieceKind kind) {
+    const std::size_t lastLineEnd = text.rfind('\n');
+    if (lastLineEnd == std::string::npos) {
+        _pendingTailBytes += text.size();
+    } else {
+        _pendingTailBytes = text.size() - lastLineEnd - 1;
+        _pendingLineEndPieces = _pendingOutput.size() + 1;
+    }
+    _pendingBytes += text.size();
+    _pendingOutput.push_back({std::move(text), kind});
 }
 
 void GConsoleWindow::scheduleShow() {
@@ -206,19 +253,18 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         {
             std::lock_guard<std::mutex> lock(_outputMutex);
             // A line still being printed is laid out again whenever it grows: a long one waits for its end
-            // (or a moment), so it is laid out once rather than once a piece.
+            // (or a moment), so it is laid out once rather than once a piece. Progress output turns each
+            // carriage return into a line end inside its piece: such a line is short, whatever the piece
+            // ends in, and is never held.
             std::size_t showable = _pendingOutput.size();
             if (!everything) {
-                std::size_t tailBytes = 0;
-                while (showable > 0 && _pendingOutput[showable - 1].text.back() != '\n') {
-                    showable--;
-                    tailBytes += _pendingOutput[showable].text.size();
-                }
-                const bool longLine = tailBytes + static_cast<std::size_t>(lastBlockLength) > LONG_LINE_BYTES;
-                if (showable == _pendingOutput.size() || !longLine) {
+                const std::size_t lineSoFar =
+                    _pendingTailBytes +
+                    (_pendingLineEndPieces == 0 ? static_cast<std::size_t>(lastBlockLength) : 0);
+                if (_pendingTailBytes == 0 || lineSoFar <= LONG_LINE_BYTES) {
                     _holdingSince.reset();
-                    showable = _pendingOutput.size();
                 } else {
+                    showable = _pendingLineEndPieces;
                     if (!_holdingSince) {
                         _holdingSince = now;
                     }
@@ -227,12 +273,19 @@ void GConsoleWindow::showPendingOutput(bool everything) {
                         _holdingSince.reset();
                         showable = _pendingOutput.size();
                     } else if (showable == 0) {
-                        // Shown when the line ends, or when the hold is over.
+                        // Shown when the line ends, or when the hold is over: one timer for the hold, however
+                        // many pieces arrive during it.
                         _showScheduled = false;
-                        const auto remaining =
-                            std::chrono::duration_cast<std::chrono::milliseconds>(LONGEST_HOLD - heldFor);
-                        QTimer::singleShot(static_cast<int>(remaining.count()) + 1,
-                                           QCoreApplication::instance(), [this]() { showPendingOutput(); });
+                        if (!_holdTimerStarted) {
+                            _holdTimerStarted = true;
+                            const auto remaining =
+                                std::chrono::duration_cast<std::chrono::milliseconds>(LONGEST_HOLD - heldFor);
+                            QTimer::singleShot(static_cast<int>(remaining.count()) + 1,
+                                               QCoreApplication::instance(), [this]() {
+                                                   _holdTimerStarted = false;
+                                                   showPendingOutput();
+                                               });
+                        }
                         break;
                     }
                 }
@@ -243,14 +296,21 @@ void GConsoleWindow::showPendingOutput(bool everything) {
             }
             // A batch ends at a line end where it can, so that a long line goes in whole.
             std::size_t count = 0;
-            while (count < showable &&
-                   (bytes < SHOW_BATCH_BYTES || _pendingOutput[count - 1].text.back() != '\n')) {
+            while (count < showable && (bytes < SHOW_BATCH_BYTES ||
+                                        _pendingOutput[count - 1].text.find('\n') == std::string::npos)) {
                 bytes += _pendingOutput[count].text.size();
                 count++;
             }
             batch.assign(std::make_move_iterator(_pendingOutput.begin()),
                          std::make_move_iterator(_pendingOutput.begin() + static_cast<long>(count)));
             _pendingOutput.erase(_pendingOutput.begin(), _pendingOutput.begin() + static_cast<long>(count));
+            if (count >= _pendingLineEndPieces) {
+                // No line end is left among the pending pieces: all of them are the unfinished line.
+                _pendingLineEndPieces = 0;
+                _pendingTailBytes = _pendingBytes - bytes;
+            } else {
+                _pendingLineEndPieces -= count;
+            }
         }
         appendPieces(batch);
         shownSome = true;
@@ -291,9 +351,10 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     PieceKind runKind = PieceKind::OUTPUT;
     auto insertRun = [&]() {
         if (!run.isEmpty()) {
-            cursor.insertText(run, runKind == PieceKind::ERROR    ? error
-                                   : runKind == PieceKind::OUTPUT ? output
-                                                                  : input);
+            insertWithAsciiHint(cursor, run,
+                                runKind == PieceKind::ERROR    ? error
+                                : runKind == PieceKind::OUTPUT ? output
+                                                               : input);
             run.clear();
         }
     };
@@ -354,8 +415,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
         std::lock_guard<std::mutex> lock(_outputMutex);
         _transcript += taken.line + "\n";
         endCarriageReturnPairs(_afterCarriageReturn);
-        _pendingOutput.push_back({taken.line + "\n", PieceKind::SCRIPT_INPUT});
-        _pendingBytes += taken.line.size() + 1;
+        addPendingPiece(taken.line + "\n", PieceKind::SCRIPT_INPUT);
         if (!_showScheduled) {
             _showScheduled = true;
             scheduleShow();

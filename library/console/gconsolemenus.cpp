@@ -12,6 +12,7 @@
 #include "gfontchooser.h"
 #include "goptionpane.h"
 #include "gtextarea.h"
+#include "gthread.h"
 #include "fileutils.h"
 #include "osinfo.h"
 #include "regularfiles.h"
@@ -109,6 +110,9 @@ void GConsoleWindow::saveAs(const std::string& filename) {
     }
     // Later Saves go to this file without asking, whether or not this write succeeds.
     _saveFileName = name;
+    // A program that saves right after printing means all of it, not the part the window has caught up
+    // with.
+    waitUntilOutputIsShown();
     std::string problem;
     if (!consolefiles::replaceFileText(name, _textArea->getText(), problem)) {
         GOptionPane::showMessageDialog(
@@ -126,7 +130,9 @@ void GConsoleWindow::showPrintDialog() {
 void GConsoleWindow::showCompareOutputDialog() {
     const std::string name = GFileChooser::showOpenDialog(this, "Select an expected output file", "", "");
     if (!name.empty() && fileExists(name)) {
-        compareOutput(name);
+        // Reading and comparing a file of megabytes takes a good part of a second: on a thread of its own,
+        // while the window goes on answering; the comparison window opens when it is done.
+        GThread::runInNewThreadAsync([this, name]() { compareOutput(name); }, "Compare Output");
     }
 }
 
@@ -136,7 +142,8 @@ void GConsoleWindow::compareOutput(const std::string& filename) {
         std::string problem;
         // A pipe or a device under the name would never end, and this may run on the comparing thread
         // once the program has ended: a file that cannot be read is reported, never raised.
-        if (!veltramlib::files::readRegularFile(filename, veltramlib::files::ReadRules(), expected, problem)) {
+        if (!veltramlib::files::readRegularFile(filename, veltramlib::files::ReadRules(), expected,
+                                                problem)) {
             GOptionPane::showMessageDialog(
                 this, "The expected output \"" + filename + "\" cannot be read: " + problem, "Compare Output",
                 GOptionPane::MESSAGE_ERROR);
@@ -155,8 +162,9 @@ void GConsoleWindow::showFontDialog() {
     if (font.empty()) {
         return;
     }
-    // The text area's font only: the window's own drawing font stays as it was.
-    _textArea->setFont(font);
+    // The text area's font only (the window's own drawing font stays as it was), through the console's
+    // own setter, which keeps the line being typed in view.
+    GConsoleWindow::setFont(font);
     saveConfiguration(true);
 }
 

@@ -66,6 +66,28 @@ bool isColorText(const std::string& color) {
     }
 }
 
+// A size token the console could not show: a font too small to read or so large that a character no longer
+// fits in the window makes the console useless in every later run, and the user may not know why.
+bool hasUnusableFontSize(const std::string& font) {
+    const Vector<std::string> parts = stringSplit(trim(font), "-", -1);
+    // The family, then at most two tokens the font text gives a meaning.
+    for (int i = 1; i < parts.size() && i <= 2; i++) {
+        const std::string part = trim(parts[i]);
+        const bool digitsOnly = !part.empty() && part.find_first_not_of("+0123456789") == std::string::npos;
+        if (!digitsOnly) {
+            continue;
+        }
+        if (!stringIsInteger(part, 10)) {
+            return true;  // too long for an int
+        }
+        const int size = stringToInteger(part, 10);
+        if (size < GConsoleWindow::MIN_FONT_SIZE || size > GConsoleWindow::MAX_FONT_SIZE) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void applySettings(const Vector<Setting>& settings, const SettingsTarget& target) {
@@ -79,6 +101,9 @@ void applySettings(const Vector<Setting>& settings, const SettingsTarget& target
         // The console's colour setters keep the text they are given before they convert it, so a bad
         // colour must never reach them: every later print would fail on it.
         if (setting.key != "font" && !isColorText(setting.value)) {
+            continue;
+        }
+        if (setting.key == "font" && hasUnusableFontSize(setting.value)) {
             continue;
         }
         if (!*setter) {
@@ -201,9 +226,18 @@ bool replaceFileText(const std::string& path, const std::string& text, std::stri
             problem = "not a regular file";
             return false;
         }
+        // The rename would replace it all the same: a file its owner made read-only is kept, as a write
+        // to it would be refused (root included, whom the permission check lets through).
+        if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            problem = "the file is read-only";
+            return false;
+        }
         keepMode = static_cast<long>(info.st_mode & 07777);
     }
-    return writeThroughTemporary(target, text, 0666, keepMode, problem);
+    // Made with the target's mode from the start: a private file's text is never readable by others, not
+    // even while the temporary file is being written.
+    const mode_t createMode = keepMode >= 0 ? static_cast<mode_t>(keepMode & 0777) : 0666;
+    return writeThroughTemporary(target, text, createMode, keepMode, problem);
 }
 
 }  // namespace consolefiles

@@ -46,7 +46,8 @@ struct SettingsTarget {
 };
 
 // Hands each setting to its setter, in order, so the last of repeated keys wins. A colour that is no
-// colour text is skipped before its setter sees it, and a value a setter refuses with an error is skipped:
+// colour text, and a font whose size lies outside GConsoleWindow::MIN_FONT_SIZE to MAX_FONT_SIZE, are
+// skipped before their setter sees them, and a value a setter refuses with an error is skipped:
 // a planted or damaged file never stops the console from starting.
 void applySettings(const Vector<Setting>& settings, const SettingsTarget& target);
 
@@ -67,7 +68,9 @@ namespace consolefiles {
 
 // Replaces the file's text atomically: written to a temporary file in the same folder, then renamed over
 // the name, so a full disk or a read-only folder leaves the old file whole. A link at the name is
-// followed (the user chose it); an existing file keeps its permissions. False with the reason in problem.
+// followed (the user chose it); an existing file keeps its permissions, which the temporary file has from
+// its creation on, and a read-only one is refused ("the file is read-only"). False with the reason in
+// problem.
 bool replaceFileText(const std::string& path, const std::string& text, std::string& problem);
 
 }  // namespace consolefiles

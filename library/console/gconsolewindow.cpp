@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QInputMethodEvent>
 #include <QObject>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -99,6 +101,10 @@ GConsoleWindow::~GConsoleWindow() = default;
 
 namespace {
 
+QTextEdit* editorOf(GTextArea* area) {
+    return static_cast<QTextEdit*>(area->getWidget());
+}
+
 // Keeps the document from changing behind the console's back: text dropped into the area is refused, and
 // the text of an input method is typed through the console's own key path.
 class ConsoleInputFilter : public QObject {
@@ -143,11 +149,15 @@ void GConsoleWindow::_initWidgets() {
     _textArea->setContextMenuEnabled(false);
     _textArea->setLineWrap(true);
     _textArea->setFont(getDefaultFont());
-    QTextEdit* edit = static_cast<QTextEdit*>(_textArea->getWidget());
+    QTextEdit* edit = editorOf(_textArea);
     edit->setTabChangesFocus(false);
     // Lines break at the edge, as in a terminal. Breaking at word boundaries searches ahead for one, so a
     // line of a million characters without a blank would take minutes to lay out.
     edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    // A scroll bar that appears once the text outgrows the window narrows the text, and every paragraph
+    // is laid out again for the new width: a line of a million characters twice. Always there, it never
+    // changes the width.
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->document()->setUndoRedoEnabled(false);
     edit->setAcceptDrops(false);
     edit->viewport()->setAcceptDrops(false);
@@ -307,10 +317,27 @@ void GConsoleWindow::setBackground(const std::string& color) {
 
 void GConsoleWindow::setFont(const QFont& font) {
     _textArea->setFont(font);
+    keepInputLineInView();
 }
 
 void GConsoleWindow::setFont(const std::string& font) {
     _textArea->setFont(font);
+    keepInputLineInView();
+}
+
+void GConsoleWindow::keepInputLineInView() {
+    GThread::runOnQtGuiThread([this]() {
+        QTextEdit* edit = editorOf(_textArea);
+        // The toolkit lays the text out again in the font's new size and sets the scroll range only later,
+        // in turns of its event loop: scrolled now, the end (where the line being typed is) would be left
+        // where the old size put it. Scrolled once the new layout has set the range, it stays in view.
+        QTimer::singleShot(0, edit, [edit]() {
+            QTextCursor end(edit->document());
+            end.movePosition(QTextCursor::End);
+            edit->cursorRect(end);  // lays the text out up to its end, which sets the scroll range
+            edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+        });
+    });
 }
 
 void GConsoleWindow::setSize(double width, double height) {

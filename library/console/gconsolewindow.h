@@ -187,6 +187,8 @@ private:
 
     // ---- output (any thread), shown on the GUI thread ----
     void queueForDisplay(std::string text, PieceKind kind, bool endsInCarriageReturn = false);
+    // Under the output mutex: the text joins the pieces waiting to be shown.
+    void addPendingPiece(std::string text, PieceKind kind);
     // Shows what was printed. Without everything, gives the event loop its turn after a time slice and
     // goes on in a later turn; key handling and waits show everything, so the document keeps the order of
     // the transcript.
@@ -214,6 +216,9 @@ private:
     bool isSelectionInUserInputArea() const;
     void moveCursorWithinInput(int position, bool extendSelection);
     void reshowUserInput();
+    // After a font change: the end of the text, where the line being typed is, scrolled into view once the
+    // text has been laid out again. Any thread.
+    void keepInputLineInView();
     // A line from the process's own standard input, entered as if typed (the console without a display).
     void enterOutsideLine(const std::string& line);
     void startReadingProcessInput();
@@ -248,13 +253,19 @@ private:
     // the document changes.
     mutable std::mutex _outputMutex;
     std::condition_variable _outputShown;
-    std::string _transcript;                // under _outputMutex
-    std::vector<Piece> _pendingOutput;      // under _outputMutex: printed, not yet shown
-    std::size_t _pendingBytes = 0;          // under _outputMutex
+    std::string _transcript;            // under _outputMutex
+    std::vector<Piece> _pendingOutput;  // under _outputMutex: printed, not yet shown
+    std::size_t _pendingBytes = 0;      // under _outputMutex
+    // Under _outputMutex: how many pending pieces reach up to the last line end among them (0 when none
+    // holds one), and how many bytes follow that line end: the unfinished line, kept up to date piece by
+    // piece so that a show never has to search the pending pieces for it.
+    std::size_t _pendingLineEndPieces = 0;
+    std::size_t _pendingTailBytes = 0;
     bool _showScheduled = false;            // under _outputMutex
     bool _showEverythingRequested = false;  // under _outputMutex: a thread waits for all of it
     bool _afterCarriageReturn[2] = {};      // under _outputMutex: output, error
     bool _showing = false;                  // GUI thread only: a show is under way (no re-entry)
+    bool _holdTimerStarted = false;         // GUI thread only: a show at the end of the hold is due
     // GUI thread only: since when a long unfinished line has been held back.
     std::optional<std::chrono::steady_clock::time_point> _holdingSince;
     std::unique_ptr<QTextDecoder> _outputDecoder;  // GUI thread only: pieces may split a character

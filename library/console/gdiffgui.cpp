@@ -18,8 +18,11 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 const std::string GDiffGui::COLOR_EXPECTED = "#009900";
@@ -46,30 +49,145 @@ QTextCharFormat colored(const std::string& color) {
     return format;
 }
 
-// A run of text in one format, for building a whole area in one pass.
+// What a run of text is, which picks its colour: the formats are made on the GUI thread, where the area's
+// own text colour is known, while the runs may be made on any thread.
+enum class Role { TEXT, LINE_NUMBER, EXPECTED, STUDENT };
+
 struct Run {
     QString text;
-    const QTextCharFormat* format;
+    Role role;
 };
-
-// Appends every run at the end of the area in one edit block: the document is laid out once, not once per
-// run, which is what keeps a comparison of many thousand lines quick to open. The cursor ends at the end,
-// in view, as after an append.
-void appendRuns(GTextArea* textArea, const std::vector<Run>& runs) {
-    QTextEdit* edit = editorOf(textArea);
-    QTextCursor cursor = edit->textCursor();
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    for (const Run& run : runs) {
-        cursor.insertText(run.text, *run.format);
-    }
-    cursor.endEditBlock();
-    edit->setTextCursor(cursor);
-}
 
 QString printable(const std::string& line) {
     return QString::fromStdString(stringutils::toPrintable(line) + "\n");
 }
+
+// The text's lines, each after its number (none for the first line, the title) padded to the width of the
+// largest.
+std::vector<Run> numberedRuns(const std::string& text) {
+    const Vector<std::string> lines = stringSplit(text, "\n");
+    const int width = static_cast<int>(std::to_string(lines.size()).size());
+    std::vector<Run> runs;
+    runs.reserve(2 * static_cast<size_t>(lines.size()));
+    for (int i = 0; i < lines.size(); i++) {
+        const std::string number = i == 0 ? "" : std::to_string(i);
+        runs.push_back({QString::fromStdString(padLeft(number, width) + "  "), Role::LINE_NUMBER});
+        runs.push_back({printable(lines[i]), Role::TEXT});
+    }
+    return runs;
+}
+
+std::vector<Run> reportRuns(const std::string& diffs) {
+    const Vector<std::string> lines = stringSplit(diffs, "\n");
+    std::vector<Run> runs;
+    runs.reserve(static_cast<size_t>(lines.size()));
+    for (const std::string& line : lines) {
+        const Role role = startsWith(line, "EXPECTED <")   ? Role::EXPECTED
+                          : startsWith(line, "STUDENT  >") ? Role::STUDENT
+                                                           : Role::TEXT;
+        runs.push_back({printable(line), role});
+    }
+    return runs;
+}
+
+// Appends up to count runs from the given one on at the end of the area in one edit block (the document is
+// laid out once, when the block ends, not once per run); returns the first run not yet in. The area's own
+// cursor, and so what it shows, stays where it is: at the top of a new area. GUI thread.
+std::size_t appendRuns(GTextArea* textArea, const std::vector<Run>& runs, std::size_t from,
+                       std::size_t count) {
+    const QTextCharFormat formats[] = {
+        colored(textArea->getColor()),
+        colored(GWindow::chooseLightDarkModeColor(GDiffGui::COLOR_LINE_NUMBERS,
+                                                  GDiffGui::COLOR_LINE_NUMBERS_DARK_MODE)),
+        colored(
+            GWindow::chooseLightDarkModeColor(GDiffGui::COLOR_EXPECTED, GDiffGui::COLOR_EXPECTED_DARK_MODE)),
+        colored(
+            GWindow::chooseLightDarkModeColor(GDiffGui::COLOR_STUDENT, GDiffGui::COLOR_STUDENT_DARK_MODE))};
+    const std::size_t end = std::min(runs.size(), from + count);
+    QTextCursor cursor(editorOf(textArea)->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (std::size_t next = from; next < end; next++) {
+        cursor.insertText(runs[next].text, formats[static_cast<int>(runs[next].role)]);
+    }
+    cursor.endEditBlock();
+    return end;
+}
+
+void appendAllRuns(GTextArea* textArea, const std::vector<Run>& runs) {
+    appendRuns(textArea, runs, 0, runs.size());
+}
+
+// The window's areas filled a part at a time. Laying out a text of many megabytes takes seconds, all of it
+// on the GUI thread: in parts with a turn of the event loop between them, the window answers (scrolls,
+// closes) while its text goes in. Most of a part's cost is the layout when its edit block ends, which no
+// clock inside the part can stop, so each area sizes its next part by how long its last one took.
+class AreaFiller {
+public:
+    struct Area {
+        GTextArea* textArea;
+        std::vector<Run> runs;
+        std::size_t next = 0;
+        std::size_t partRuns = FIRST_PART_RUNS;
+    };
+
+    explicit AreaFiller(std::vector<Area> areas) : _areas(std::move(areas)) {}
+
+    // One part of one area, the areas in turn; then, while text is left, again in a later turn of the event
+    // loop.
+    static void fillInParts(const std::shared_ptr<AreaFiller>& filler, QObject* context) {
+        if (!filler->fillPart()) {
+            QTimer::singleShot(0, context, [filler, context]() { fillInParts(filler, context); });
+        }
+    }
+
+    // The first part of every area at once, so that each shows its top when the window opens.
+    void fillFirstParts() {
+        for (std::size_t i = 0; i < _areas.size(); i++) {
+            fillPart();
+        }
+    }
+
+private:
+    static constexpr std::size_t FIRST_PART_RUNS = 256;  // 128 lines: a short comparison at once
+    static constexpr std::size_t MAX_PART_RUNS = 64 * 1024;
+    static constexpr double PART_MS = 10;
+
+    // True when every area is complete.
+    bool fillPart() {
+        for (std::size_t tried = 0; tried < _areas.size(); tried++) {
+            Area& area = _areas[_turn];
+            _turn = (_turn + 1) % _areas.size();
+            if (area.next >= area.runs.size()) {
+                continue;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const std::size_t before = area.next;
+            area.next = appendRuns(area.textArea, area.runs, area.next, area.partRuns);
+            // What is in the document is no longer needed here: freed as it goes, not all at the end.
+            for (std::size_t i = before; i < area.next; i++) {
+                area.runs[i].text = QString();
+            }
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            // Grows by at most double a part, shrinks at once after a slow one.
+            const double scale = std::min(2.0, PART_MS / std::max(ms, 0.1));
+            const double runs = static_cast<double>(area.next - before) * scale;
+            area.partRuns = std::max<std::size_t>(
+                16, std::min<std::size_t>(MAX_PART_RUNS, static_cast<std::size_t>(runs)));
+            break;
+        }
+        for (const Area& area : _areas) {
+            if (area.next < area.runs.size()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t _turn = 0;
+    std::vector<Area> _areas;
+};
 
 // Escape on the window itself (the splitter handles hold the focus at times) hides it as Escape in a text
 // area does.
@@ -101,9 +219,12 @@ void GDiffGui::showDialog(const std::string& name1, const std::string& text1, co
 
 GDiffGui::GDiffGui(const std::string& name1, const std::string& text1, const std::string& name2,
                    const std::string& text2, int diffFlags, bool /*showCheckBoxes*/) {
-    GThread::runOnQtGuiThread([this, name1, text1, name2, text2, diffFlags]() {
-        const std::string diffs = diff::diff(text1, text2, diffFlags);
-
+    // The comparison and the areas' lines are made on the calling thread: for texts of many megabytes they
+    // take most of a second, which the GUI thread must not spend.
+    auto left = numberedRuns(name1 + ":\n" + text1);
+    auto right = numberedRuns(name2 + ":\n" + text2);
+    auto report = reportRuns(diff::diff(text1, text2, diffFlags));
+    GThread::runOnQtGuiThread([this, &left, &right, &report]() {
         _window = new GWindow(800, 600, /* visible */ true);
         _window->setTitle("Compare Output");
         _leftRightSplitter = new QSplitter(Qt::Horizontal, _window->getWidget());
@@ -125,15 +246,15 @@ GDiffGui::GDiffGui(const std::string& name1, const std::string& text1, const std
         };
 
         _textAreaLeft = makeTextArea("");
-        setupLeftRightText(_textAreaLeft, name1 + ":\n" + text1);
         _textAreaLeft->setEventListener("scroll", [this]() { syncScrollBars(true); });
-
         _textAreaRight = makeTextArea("");
-        setupLeftRightText(_textAreaRight, name2 + ":\n" + text2);
         _textAreaRight->setEventListener("scroll", [this]() { syncScrollBars(false); });
-
         _textAreaBottom = makeTextArea("Differences:\n");
-        setupDiffText(diffs);
+        std::vector<AreaFiller::Area> areas;
+        areas.push_back({_textAreaLeft, std::move(left)});
+        areas.push_back({_textAreaRight, std::move(right)});
+        areas.push_back({_textAreaBottom, std::move(report)});
+        auto filler = std::make_shared<AreaFiller>(std::move(areas));
 
         _leftRightSplitter->addWidget(_textAreaLeft->getWidget());
         _leftRightSplitter->addWidget(_textAreaRight->getWidget());
@@ -161,7 +282,22 @@ GDiffGui::GDiffGui(const std::string& name1, const std::string& text1, const std
         QWidget* toolkitWindow = _window->getWidget();
         toolkitWindow->installEventFilter(new EscapeCloser(toolkitWindow, _window));
         _window->center();
+        // The first parts go in before the window is shown, so a comparison of a hundred lines or so is
+        // complete when it opens; the rest follows in later turns of the event loop.
+        filler->fillFirstParts();
+        AreaFiller::fillInParts(filler, toolkitWindow);
+        // Each area opens at its top, where the titles and the first lines are. An area's cursor that stood
+        // where the first part went in has moved along to its end; from the start it stays put, as the
+        // later parts go in after it. Moved there before the window is shown, it was kept visible in a
+        // viewport of no height: the scroll position is set once the areas have their size.
+        for (GTextArea* textArea : {_textAreaLeft, _textAreaRight, _textAreaBottom}) {
+            editorOf(textArea)->moveCursor(QTextCursor::Start);
+        }
         _window->show();
+        for (GTextArea* textArea : {_textAreaLeft, _textAreaRight, _textAreaBottom}) {
+            editorOf(textArea)->verticalScrollBar()->setValue(0);
+            editorOf(textArea)->horizontalScrollBar()->setValue(0);
+        }
     });
 }
 
@@ -177,42 +313,11 @@ GDiffGui::~GDiffGui() {
 }
 
 void GDiffGui::setupLeftRightText(GTextArea* textArea, const std::string& text) {
-    const Vector<std::string> lines = stringSplit(text, "\n");
-    const QTextCharFormat numberFormat =
-        colored(GWindow::chooseLightDarkModeColor(COLOR_LINE_NUMBERS, COLOR_LINE_NUMBERS_DARK_MODE));
-    const QTextCharFormat textFormat = colored(textArea->getColor());
-    const int width = static_cast<int>(std::to_string(lines.size()).size());
-
-    std::vector<Run> runs;
-    runs.reserve(2 * static_cast<size_t>(lines.size()));
-    for (int i = 0; i < lines.size(); i++) {
-        const std::string number = i == 0 ? "" : std::to_string(i);
-        runs.push_back({QString::fromStdString(padLeft(number, width) + "  "), &numberFormat});
-        runs.push_back({printable(lines[i]), &textFormat});
-    }
-    appendRuns(textArea, runs);
+    appendAllRuns(textArea, numberedRuns(text));
 }
 
 void GDiffGui::setupDiffText(const std::string& diffs) {
-    const Vector<std::string> lines = stringSplit(diffs, "\n");
-    const QTextCharFormat expectedFormat =
-        colored(GWindow::chooseLightDarkModeColor(COLOR_EXPECTED, COLOR_EXPECTED_DARK_MODE));
-    const QTextCharFormat studentFormat =
-        colored(GWindow::chooseLightDarkModeColor(COLOR_STUDENT, COLOR_STUDENT_DARK_MODE));
-    const QTextCharFormat textFormat = colored(_textAreaBottom->getColor());
-
-    std::vector<Run> runs;
-    runs.reserve(static_cast<size_t>(lines.size()));
-    for (const std::string& line : lines) {
-        const QTextCharFormat* format = &textFormat;
-        if (startsWith(line, "EXPECTED <")) {
-            format = &expectedFormat;
-        } else if (startsWith(line, "STUDENT  >")) {
-            format = &studentFormat;
-        }
-        runs.push_back({printable(line), format});
-    }
-    appendRuns(_textAreaBottom, runs);
+    appendAllRuns(_textAreaBottom, reportRuns(diffs));
 }
 
 void GDiffGui::syncScrollBars(bool leftToRight) {

@@ -3,8 +3,11 @@
 // numbers, and below them the comparison's report with its quoted lines coloured (expected green, actual
 // red). Scrolling either upper text scrolls the other to the same place; Escape hides the window.
 //
-// The window is built on the GUI thread while the caller waits, and lives as long as the process: the
-// object only records the widgets it made, and neither it nor the window is ever destroyed by the library.
+// The comparison is made on the calling thread; the window is built on the GUI thread while the caller
+// waits, and lives as long as the process: the object only records the widgets it made, and neither it nor
+// the window is ever destroyed by the library. It opens at the top of each text. A text too large to lay
+// out in one go is shown a part at a time, in turns of the event loop, so the GUI thread is never busy
+// with it for long; a text of a hundred lines or so is complete when the window opens.
 
 #include <string>
 
@@ -26,7 +29,7 @@ public:
     static const bool LINE_NUMBERS;
 
     // Opens a new window comparing the texts with the comparison flags (see diff.h) and returns once it is
-    // on the screen. The last flag is accepted and has no effect.
+    // on the screen (its text perhaps still going in). The last flag is accepted and has no effect.
     static void showDialog(const std::string& name1, const std::string& text1, const std::string& name2,
                            const std::string& text2, int diffFlags = 0, bool showCheckBoxes = false);
 

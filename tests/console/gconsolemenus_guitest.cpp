@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,6 +326,37 @@ TEST_F(ConsoleMenus, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     }
 }
 
+TEST_F(ConsoleMenus, SavingRightAfterPrintingWritesEverythingPrinted) {
+    // Far more than the window takes in one turn, so the show is still under way when the save begins.
+    std::string printed;
+    for (int i = 0; i < 12000; i++) {
+        printed += "line " + std::to_string(100000 + i) + " of output\n";
+    }
+    console()->setEcho(false);
+    std::cout << printed << std::flush;
+    const std::string file = root + "/all.txt";
+    console()->saveAs(file);
+    const std::string saved = readFile(file);
+    EXPECT_EQ(saved.size(), printed.size());
+    EXPECT_TRUE(saved == printed);  // not EXPECT_EQ: its report of two texts this long would fill the log
+}
+
+TEST_F(ConsoleMenus, SavingOverAReadOnlyFileIsRefusedWithTheErrorBox) {
+    console()->print("text\n");
+    const std::string file = root + "/readonly.txt";
+    writeFile(file, "old contents");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    std::string message;
+    DialogAnswerer answerer([&message](QWidget* dialog) {
+        message = as<QMessageBox>(dialog)->text().toStdString();
+        pressButton("OK")(dialog);
+    });
+    console()->saveAs(file);
+    EXPECT_TRUE(answerer.answered());
+    EXPECT_EQ(message, "The console's text could not be saved to \"" + file + "\": the file is read-only");
+    EXPECT_EQ(readFile(file), "old contents");
+}
+
 TEST_F(ConsoleMenus, CompareOutputShowsTheDifferencesWithTheExpectedFile) {
     console()->print("line one\n");
     console()->print("line two\n");
@@ -365,6 +397,8 @@ TEST_F(ConsoleMenus, CompareOutputShowsTheDifferencesWithTheExpectedFile) {
         trigger(toolbarItem("Compare Output..."));
         EXPECT_TRUE(answerer.answered());
     }
+    // Compared on a thread of its own, the window opens when the comparison is done.
+    ASSERT_TRUE(guitest::waitUntil([&] { return !newestComparisonReport(before).empty(); }, 20000));
     EXPECT_EQ(newestComparisonReport(before),
               "Differences:\nLine 2 does not match\nEXPECTED < line 2\nSTUDENT  > line two\n");
 }

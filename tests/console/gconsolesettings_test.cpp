@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,35 @@ TEST(ConsoleSettingsText, BadColoursAndRefusedValuesAreSkippedAndTheRestApplied)
               (std::vector<std::string>{"foreground=green", "font=Monospace-13", "font=Monospace-16"}));
 }
 
+TEST(ConsoleSettingsText, AFontSizeOutsideTheConsolesRangeIsABadValue) {
+    struct Case {
+        const char* font;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"Monospace-2147483647", false},
+        {"Monospace-99999999999999999999", false},  // beyond an int
+        {"Monospace-bold-100000", false},
+        {"Monospace-3", false},
+        {"Monospace-0", false},
+        {"Monospace-256", false},
+        {"Monospace-4", true},
+        {"Monospace-255", true},
+        {"Monospace-bold-14", true},
+        {"Monospace-italic", true},  // no size: the current one stays
+        {"Monospace", true},
+        {"Monospace-12-bold-999999", true},  // only two tokens after the family count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        RecordingTarget console;
+        consolesettings::applySettings(consolesettings::parseSettings(std::string("font=") + c.font + "\n"),
+                                       console.target());
+        EXPECT_EQ(console.calls, c.applied ? std::vector<std::string>{std::string("font=") + c.font}
+                                           : std::vector<std::string>{});
+    }
+}
+
 TEST_F(ConsoleSettingsFile, OnlyASmallRegularFileOfThisUserIsRead) {
     RecordingTarget console;
     // No file: nothing applied, nothing created.
@@ -221,4 +252,58 @@ TEST_F(ConsoleFiles, ReplacingATextKeepsTheFilesModeAndFollowsAChosenLink) {
     EXPECT_FALSE(problem.empty());
     EXPECT_FALSE(consolefiles::replaceFileText(root, "x", problem));  // a folder
     EXPECT_EQ(problem, "not a regular file");
+}
+
+TEST_F(ConsoleFiles, AReadOnlyFileIsRefusedAndKeptWhole) {
+    // Refused for every user, root too, whom the permission check alone would let through.
+    for (mode_t mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(mode);
+        const std::string file = root + "/readonly.txt";
+        writeFile(file, "kept");
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        std::string problem;
+        EXPECT_FALSE(consolefiles::replaceFileText(file, "new", problem));
+        EXPECT_EQ(problem, "the file is read-only");
+        EXPECT_EQ(readFile(file), "kept");
+        EXPECT_EQ(modeOf(file) & 0777, mode);
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        ASSERT_EQ(unlink(file.c_str()), 0);
+    }
+}
+
+TEST_F(ConsoleFiles, TheTemporaryFileOfAPrivateFileIsPrivateFromItsCreation) {
+    const std::string folder = root + "/private";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string file = folder + "/secret.txt";
+    writeFile(file, "old");
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    const mode_t savedMask = umask(022);
+
+    // The temporary file is seen the moment it is made, while the large text is still going in.
+    const int watcher = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, folder.c_str(), IN_CREATE), 0);
+    auto seenMode = std::async(std::launch::async, [watcher, folder]() -> long {
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t count = read(watcher, buffer, sizeof buffer);
+        if (count <= 0) {
+            return -1;
+        }
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+        struct stat info {};
+        if (event->len == 0 || stat((folder + "/" + event->name).c_str(), &info) != 0) {
+            return -1;
+        }
+        return static_cast<long>(info.st_mode & 0777);
+    });
+    std::string problem;
+    ASSERT_TRUE(consolefiles::replaceFileText(file, std::string(64 * 1024 * 1024, 's'), problem)) << problem;
+    umask(savedMask);
+    const long mode = seenMode.get();
+    close(watcher);
+    // Gone before it could be looked at: the rename had already happened, and the file is the target.
+    if (mode >= 0) {
+        EXPECT_EQ(mode, 0600);
+    }
+    EXPECT_EQ(modeOf(file) & 0777, 0600u);
 }

@@ -192,3 +192,57 @@ TEST(GDiffGui, ScrollingOneUpperAreaScrollsTheOtherAsFarAsItGoes) {
     EXPECT_EQ(guitest::onGui([&] { return scrollBar(diff.left)->value(); }), rightMax + 3);
     EXPECT_EQ(guitest::onGui([&] { return scrollBar(diff.right)->value(); }), rightMax);
 }
+
+TEST(GDiffGui, OpensAtTheTopOfEveryAreaWithTheTitlesInView) {
+    std::string expected;
+    std::string actual;
+    for (int i = 1; i <= 400; i++) {
+        expected += "line " + std::to_string(i) + "\n";
+        actual += (i % 10 == 0 ? "changed " : "line ") + std::to_string(i) + "\n";
+    }
+    const DiffWindow diff = openDiff(expected, actual);
+    ASSERT_NE(diff.left, nullptr);
+    for (QTextEdit* area : {diff.left, diff.right, diff.bottom}) {
+        // Once laid out on the screen, each area is long enough to scroll, and shows its first line.
+        ASSERT_TRUE(guitest::waitUntil(
+            [&] { return guitest::onGui([&] { return area->verticalScrollBar()->maximum() > 0; }); }));
+        EXPECT_EQ(guitest::onGui([&] { return area->verticalScrollBar()->value(); }), 0);
+        EXPECT_TRUE(guitest::onGui([&] {
+            const QRect first = area->cursorRect(QTextCursor(area->document()));
+            return area->viewport()->rect().contains(first);
+        }));
+    }
+}
+
+TEST(GDiffGui, ALargeTextGoesInWholeAPartAtATimeAndTheTopStaysInView) {
+    // Far more than one time slice lays out: the window opens with its top and fills in later turns.
+    std::string expected;
+    std::string actual;
+    const int lines = 60000;
+    for (int i = 1; i <= lines; i++) {
+        expected += "expected line " + std::to_string(i) + " of the output\n";
+        actual +=
+            (i == lines ? "the last line differs" : "expected line " + std::to_string(i) + " of the output") +
+            std::string("\n");
+    }
+    const DiffWindow diff = openDiff(expected, actual);
+    ASSERT_NE(diff.left, nullptr);
+    // Title, the numbered lines, and the empty block after the last line end.
+    auto complete = [&] {
+        return guitest::onGui([&] {
+            return diff.left->document()->blockCount() == lines + 2 &&
+                   diff.right->document()->blockCount() == lines + 2 &&
+                   diff.bottom->toPlainText().endsWith("STUDENT  > the last line differs\n");
+        });
+    };
+    ASSERT_TRUE(guitest::waitUntil(complete, 120000));
+    EXPECT_EQ(
+        guitest::onGui([&] { return diff.left->document()->findBlockByNumber(lines).text().toStdString(); }),
+        std::to_string(lines) + "  expected line " + std::to_string(lines) + " of the output");
+    EXPECT_EQ(
+        guitest::onGui([&] { return diff.right->document()->findBlockByNumber(0).text().toStdString(); }),
+        "       Your Output:");
+    for (QTextEdit* area : {diff.left, diff.right, diff.bottom}) {
+        EXPECT_EQ(guitest::onGui([&] { return area->verticalScrollBar()->value(); }), 0);
+    }
+}
