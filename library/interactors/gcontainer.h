@@ -95,7 +95,8 @@ public:
     virtual bool regionContains(GInteractor* interactor, const std::string& region) const;
     virtual bool regionContains(GInteractor& interactor, Region region) const;
     virtual bool regionContains(GInteractor& interactor, const std::string& region) const;
-    // Taking an interactor out, by whatever operation, takes it out of every region list too.
+    // Taking an interactor out, by whatever operation, takes it out of every region list too. Taking out one
+    // this container does not hold changes nothing, here or in the container that holds it.
     virtual void remove(GInteractor* interactor);
     virtual void remove(GInteractor& interactor);
     virtual void remove(int index);
@@ -154,6 +155,8 @@ private:
     void forget(GInteractor* interactor);
     // Hands a toolkit change over; the toolkit container is fetched again on the GUI thread.
     void changeContainer(const std::function<void(_Internal_QContainer*)>& change);
+    // In the list, or named by the interactor's own container reference.
+    bool holds(const GInteractor* interactor) const;
     void release(GInteractor* interactor);
 
     friend class GInteractor;  // a destroyed interactor leaves the bookkeeping
