@@ -21,7 +21,7 @@ class _Internal_QContainer;
 
 class GContainer : public GInteractor {
 public:
-    enum Layout {
+    enum Layout : int {
         LAYOUT_NONE = 0,
         LAYOUT_FLOW_HORIZONTAL = 1,
         LAYOUT_FLOW_VERTICAL = 2,
@@ -29,8 +29,14 @@ public:
         LAYOUT_GRID = 4
     };
 
-    // Regions matter only for the border kind.
-    enum Region { REGION_CENTER = 0, REGION_EAST = 1, REGION_NORTH = 2, REGION_SOUTH = 3, REGION_WEST = 4 };
+    // Regions matter only for the border kind; any other value stands for the centre.
+    enum Region : int {
+        REGION_CENTER = 0,
+        REGION_EAST = 1,
+        REGION_NORTH = 2,
+        REGION_SOUTH = 3,
+        REGION_WEST = 4
+    };
 
     explicit GContainer(Layout layout = LAYOUT_FLOW_HORIZONTAL, QWidget* parent = nullptr);
     // Always a grid, whatever the kind argument says; only the column count is used.

@@ -108,7 +108,8 @@ private:
 
 class GInteractor : public GObservable {
 public:
-    enum TextPosition { TEXT_BESIDE_ICON = 0, TEXT_UNDER_ICON = 1, TEXT_ONLY = 2 };
+    // Based on int: a value outside the list is accepted (and changes nothing).
+    enum TextPosition : int { TEXT_BESIDE_ICON = 0, TEXT_UNDER_ICON = 1, TEXT_ONLY = 2 };
 
     GInteractor();
     ~GInteractor() override;

@@ -32,7 +32,7 @@ class QItemSelection;
 
 class GTable : public GInteractor {
 public:
-    enum ColumnHeaderStyle {
+    enum ColumnHeaderStyle : int {
         COLUMN_HEADER_NONE = 0,     // column and row headers hidden
         COLUMN_HEADER_LETTERS = 1,  // A, B, ..., Z, AA, ...
         COLUMN_HEADER_NUMBERS = 2   // 0, 1, 2, ... (any other value acts so too)

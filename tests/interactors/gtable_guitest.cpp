@@ -334,6 +334,18 @@ TEST(GTableHeaders, LettersNumbersOrNone) {
     EXPECT_TRUE(table.rowColumnHeadersVisible());
 }
 
+TEST(GTableHeaders, AStyleOutsideTheListIsKeptAndHeadsWithNumbers) {
+    GTable table(2, 3);
+    for (const int value : {3, 7, 8, -1, 1 << 20}) {
+        SCOPED_TRACE(value);
+        table.setColumnHeaderStyle(GTable::COLUMN_HEADER_LETTERS);
+        table.setColumnHeaderStyle(static_cast<GTable::ColumnHeaderStyle>(value));
+        EXPECT_EQ(static_cast<int>(table.getColumnHeaderStyle()), value);
+        EXPECT_THAT(headerLabels(table), ElementsAre("0", "1", "2"));
+        EXPECT_TRUE(table.rowColumnHeadersVisible());
+    }
+}
+
 TEST(GTableStyles, ColumnOverRowOverTableOverDefaultForNewCellsWhileTheLastWriteWinsOnOldOnes) {
     GTable table(2, 2);
     table.setRowBackground(1, RED);
