@@ -7,6 +7,7 @@
 #include "gcolor.h"
 #include "gfont.h"
 #include "gcontainer.h"
+#include "geventqueue.h"
 #include "guitest.h"
 #include "testwindows.h"
 
@@ -664,6 +665,24 @@ TEST(GTableEvents, EditorsOpenedByDoubleClickAndTypingAndClosedByEscapeOrCommit)
     pressKey(widget, Qt::Key_Delete);
     EXPECT_EQ(table.get(0, 1), "typed");
     EXPECT_TRUE(log.take().empty());
+}
+
+TEST(GTableEvents, WithoutAListenerAWriteReachesTheQueueOnlyWhileTheProgramAsksForTableEvents) {
+    ShownTable shown(3, 2);
+    GTable& table = *shown.table;
+    EXPECT_EQ(getNextEvent(TABLE_EVENT).getEventClass(), NULL_EVENT);  // asks for table events from now on
+    table.set(2, 1, "queued");
+    const GEvent update = getNextEvent(TABLE_EVENT);
+    EXPECT_EQ(update.getType(), TABLE_UPDATED);
+    EXPECT_EQ(update.getName(), "tableupdate");
+    EXPECT_EQ(update.getRow(), 2);
+    EXPECT_EQ(update.getColumn(), 1);
+    EXPECT_EQ(update.getSource(), &table);
+
+    EXPECT_EQ(getNextEvent(ACTION_EVENT).getEventClass(), NULL_EVENT);  // no longer asks for table events
+    table.set(0, 0, "unheard");
+    EXPECT_EQ(getNextEvent(TABLE_EVENT).getEventClass(), NULL_EVENT);
+    EXPECT_EQ(table.get(0, 0), "unheard");
 }
 
 TEST(GTableEvents, ADestroyedTableLeavesAToolkitWidgetThatFiresNothing) {
