@@ -339,13 +339,18 @@ GImage* GCanvas::toGImage() const {
 void GCanvas::writePixel(double x, double y, int argb) {
     const int px = toInt(x);
     const int py = toInt(y);
-    changePixels([this, px, py, argb]() {
+    const bool autoRepaint = isAutoRepaint();
+    changePixels([this, px, py, argb, autoRepaint]() {
         QImage* image = ensureImageLocked();
         if (image->valid(px, py)) {
             rowOf(*image, py)[px] = static_cast<QRgb>(argb);
         }
+        // Marked for the next paint rather than painted now: the toolkit joins the marks of a run of
+        // writes into one paint of their region when the event loop next turns.
+        if (autoRepaint && _iqcanvas != nullptr) {
+            _iqcanvas->update(px, py, 1, 1);
+        }
     });
-    conditionalRepaintRegion(px, py, 1, 1);
 }
 
 void GCanvas::setPixel(double x, double y, int rgb) {
