@@ -2,9 +2,11 @@
 // 10,000 pixels written one setPixel at a time from the program thread (each a hand-off to the GUI thread)
 // against the same pixels written through one batched setPixels. The one-at-a-time run also times the bare
 // toolkit (the same pixels written into a QImage on the GUI thread, then one update of a shown widget, in
-// this process) and as many empty hand-offs, and reports the ratios: to the toolkit, and to it once the
-// hand-offs are taken out. Runs the way a program does: the event loop on the main thread, the benchmarks
-// on the program thread, started by the library's own start-up.
+// this process) and as many empty hand-offs, and reports the ratios to the toolkit: of the totals, of the
+// per-call medians, of the medians once an empty hand-off's median is taken out, and of the same calls made
+// on the GUI thread, which needs no hand-off. Runs the way a program
+// does: the event loop on the main thread, the benchmarks on the program thread, started by the library's own
+// start-up.
 #include "anchortiming.h"
 #include "benchmarkmain.h"
 #include "gcanvas.h"
@@ -101,24 +103,43 @@ void BM_SetPixelOneAtATime(benchmark::State& state) {
     ShownCanvas shown(kSide, kSide);
     GCanvas& canvas = *shown.canvas;
     const double toolkitMillis = toolkitPixelLoopMillis(shown.host, 0x123456);
-    const double handOffMillis = anchortiming::emptyHandOffMillis(kSide * kSide);
+    const double handOffMicros = anchortiming::emptyHandOffMedianMicros(kSide * kSide);
     double libraryMillis = 0;
+    std::vector<double> micros;
     int color = 0;
     for (auto _ : state) {
         color = (color + 1) & 0xFFFFFF;
         const auto start = std::chrono::steady_clock::now();
         for (int y = 0; y < kSide; y++) {
             for (int x = 0; x < kSide; x++) {
+                const auto callStart = std::chrono::steady_clock::now();
                 canvas.setPixel(x, y, color);
+                micros.push_back(anchortiming::microsSince(callStart));
             }
         }
         libraryMillis += anchortiming::millisSince(start);
     }
     libraryMillis /= static_cast<double>(state.iterations());
-    state.counters["qt_ms"] = toolkitMillis;
-    state.counters["handoffs_ms"] = handOffMillis;
+    // The same calls made on the GUI thread itself, where no hand-off is needed: the library's own share.
+    double onGuiThreadMillis = 0;
+    GThread::runOnQtGuiThread([&canvas, &onGuiThreadMillis]() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int y = 0; y < kSide; y++) {
+            for (int x = 0; x < kSide; x++) {
+                canvas.setPixel(x, y, 0x654321);
+            }
+        }
+        onGuiThreadMillis = anchortiming::millisSince(start);
+    });
+    const double medianMicros = anchortiming::medianOf(micros);
+    const double toolkitMicrosPerPixel = toolkitMillis * 1000 / (kSide * kSide);
+    state.counters["median_us"] = medianMicros;
+    state.counters["qt_us"] = toolkitMicrosPerPixel;
+    state.counters["handoff_us"] = handOffMicros;
     state.counters["x_qt"] = libraryMillis / toolkitMillis;
-    state.counters["x_qt_without_handoffs"] = (libraryMillis - handOffMillis) / toolkitMillis;
+    state.counters["x_qt_median"] = medianMicros / toolkitMicrosPerPixel;
+    state.counters["x_qt_median_without_handoff"] = (medianMicros - handOffMicros) / toolkitMicrosPerPixel;
+    state.counters["x_qt_on_gui_thread"] = onGuiThreadMillis / toolkitMillis;
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -2,7 +2,9 @@
 // hand-off to the GUI thread; per-call median and 99th percentile), the same with a "tableupdate" listener,
 // filling it in one call, and a resize that adds 100,000 styled cells. The one-by-one runs also time the bare
 // toolkit doing the same (100,000 QTableWidget::setItem calls on the GUI thread, in this process) and as many
-// empty hand-offs, and report the ratios: to the toolkit, and to it once the hand-offs are taken out. Runs
+// empty hand-offs, and report the ratios to the toolkit: of the totals, of the per-call medians, of the
+// medians once an empty hand-off's median is taken out, and of the same calls made on the GUI thread, which
+// needs no hand-off. Runs
 // the way a program does: the event loop on the main thread, the benchmarks on the program thread, started
 // by the library's own start-up.
 #include "anchortiming.h"
@@ -80,7 +82,7 @@ double toolkitSetItemMillis() {
 // Runs once (Iterations(1)): the table is made before the timed loop and destroyed after it.
 void setEveryCell(benchmark::State& state, bool withListener) {
     const double toolkitMillis = toolkitSetItemMillis();
-    const double handOffMillis = anchortiming::emptyHandOffMillis(ROWS * COLUMNS);
+    const double handOffMicros = anchortiming::emptyHandOffMedianMicros(ROWS * COLUMNS);
     ShownTable shown(ROWS, COLUMNS);
     std::atomic<long> heard{0};
     if (withListener) {
@@ -104,15 +106,31 @@ void setEveryCell(benchmark::State& state, bool withListener) {
         }
         libraryMillis = anchortiming::millisSince(loopStart);
     }
+    // The same calls made on the GUI thread itself, where no hand-off is needed: the library's own share.
+    double onGuiThreadMillis = 0;
+    GTable& table = *shown.table;
+    GThread::runOnQtGuiThread([&table, &onGuiThreadMillis]() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int row = 0; row < ROWS; row++) {
+            for (int column = 0; column < COLUMNS; column++) {
+                table.set(row, column, cellText(column, row));
+            }
+        }
+        onGuiThreadMillis = anchortiming::millisSince(start);
+    });
     shown.table->removeEventListener("tableupdate");
     std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
+    const double medianMicros = micros[micros.size() / 2];
+    const double toolkitMicrosPerCell = toolkitMillis * 1000 / (ROWS * COLUMNS);
+    state.counters["median_us"] = medianMicros;
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["updates_heard"] = static_cast<double>(heard.load());
-    state.counters["qt_ms"] = toolkitMillis;
-    state.counters["handoffs_ms"] = handOffMillis;
+    state.counters["qt_us"] = toolkitMicrosPerCell;
+    state.counters["handoff_us"] = handOffMicros;
     state.counters["x_qt"] = libraryMillis / toolkitMillis;
-    state.counters["x_qt_without_handoffs"] = (libraryMillis - handOffMillis) / toolkitMillis;
+    state.counters["x_qt_median"] = medianMicros / toolkitMicrosPerCell;
+    state.counters["x_qt_median_without_handoff"] = (medianMicros - handOffMicros) / toolkitMicrosPerCell;
+    state.counters["x_qt_on_gui_thread"] = onGuiThreadMillis / toolkitMillis;
     state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
 }
 
