@@ -131,15 +131,8 @@ void BM_SetPixelOneAtATime(benchmark::State& state) {
         }
         onGuiThreadMillis = anchortiming::millisSince(start);
     });
-    const double medianMicros = anchortiming::medianOf(micros);
-    const double toolkitMicrosPerPixel = toolkitMillis * 1000 / (kSide * kSide);
-    state.counters["median_us"] = medianMicros;
-    state.counters["qt_us"] = toolkitMicrosPerPixel;
-    state.counters["handoff_us"] = handOffMicros;
-    state.counters["x_qt"] = libraryMillis / toolkitMillis;
-    state.counters["x_qt_median"] = medianMicros / toolkitMicrosPerPixel;
-    state.counters["x_qt_median_without_handoff"] = (medianMicros - handOffMicros) / toolkitMicrosPerPixel;
-    state.counters["x_qt_on_gui_thread"] = onGuiThreadMillis / toolkitMillis;
+    anchortiming::reportAgainstToolkit(state, {kSide * kSide, libraryMillis, anchortiming::medianOf(micros),
+                                               onGuiThreadMillis, toolkitMillis, handOffMicros});
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -120,17 +120,10 @@ void setEveryCell(benchmark::State& state, bool withListener) {
     });
     shown.table->removeEventListener("tableupdate");
     std::sort(micros.begin(), micros.end());
-    const double medianMicros = micros[micros.size() / 2];
-    const double toolkitMicrosPerCell = toolkitMillis * 1000 / (ROWS * COLUMNS);
-    state.counters["median_us"] = medianMicros;
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["updates_heard"] = static_cast<double>(heard.load());
-    state.counters["qt_us"] = toolkitMicrosPerCell;
-    state.counters["handoff_us"] = handOffMicros;
-    state.counters["x_qt"] = libraryMillis / toolkitMillis;
-    state.counters["x_qt_median"] = medianMicros / toolkitMicrosPerCell;
-    state.counters["x_qt_median_without_handoff"] = (medianMicros - handOffMicros) / toolkitMicrosPerCell;
-    state.counters["x_qt_on_gui_thread"] = onGuiThreadMillis / toolkitMillis;
+    anchortiming::reportAgainstToolkit(state, {ROWS * COLUMNS, libraryMillis, micros[micros.size() / 2],
+                                               onGuiThreadMillis, toolkitMillis, handOffMicros});
     state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
 }
 
