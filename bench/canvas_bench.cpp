@@ -1,7 +1,13 @@
 // Canvas costs as a program sees them: one repaint of a shown canvas holding 10,000 retained shapes, and
 // 10,000 pixels written one setPixel at a time from the program thread (each a hand-off to the GUI thread)
-// against the same pixels written through one batched setPixels. Runs the way a program does: the event loop
-// on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+// against the same pixels written through one batched setPixels. The one-at-a-time run also times the bare
+// toolkit (the same pixels written into a QImage on the GUI thread, then one update of a shown widget, in
+// this process) and as many empty hand-offs, and reports the ratios to the toolkit: of the totals, of the
+// per-call medians, of the medians once an empty hand-off's median is taken out, and of the same calls made
+// on the GUI thread, which needs no hand-off. Runs the way a program
+// does: the event loop on the main thread, the benchmarks on the program thread, started by the library's own
+// start-up.
+#include "anchortiming.h"
 #include "benchmarkmain.h"
 #include "gcanvas.h"
 #include "gthread.h"
@@ -10,6 +16,9 @@
 
 #include <QWidget>
 
+#include <QImage>
+
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -70,18 +79,60 @@ void BM_RepaintTenThousandShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintTenThousandShapes)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The bare toolkit: the pixels written one by one into an image of the canvas's size on the GUI thread,
+// then one update of the shown widget; answers the milliseconds that took.
+double toolkitPixelLoopMillis(QWidget* shownWidget, int color) {
+    double millis = 0;
+    GThread::runOnQtGuiThread([&millis, shownWidget, color]() {
+        QImage image(kSide, kSide, QImage::Format_ARGB32);
+        image.fill(0xFFFFFFFF);
+        const auto start = std::chrono::steady_clock::now();
+        for (int y = 0; y < kSide; y++) {
+            for (int x = 0; x < kSide; x++) {
+                image.setPixel(x, y, 0xFF000000u | static_cast<unsigned>(color));
+            }
+        }
+        shownWidget->update();
+        millis = anchortiming::millisSince(start);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+    return millis;
+}
+
 void BM_SetPixelOneAtATime(benchmark::State& state) {
     ShownCanvas shown(kSide, kSide);
     GCanvas& canvas = *shown.canvas;
+    const double toolkitMillis = toolkitPixelLoopMillis(shown.host, 0x123456);
+    const double handOffMicros = anchortiming::emptyHandOffMedianMicros(kSide * kSide);
+    double libraryMillis = 0;
+    std::vector<double> micros;
     int color = 0;
     for (auto _ : state) {
         color = (color + 1) & 0xFFFFFF;
+        const auto start = std::chrono::steady_clock::now();
         for (int y = 0; y < kSide; y++) {
             for (int x = 0; x < kSide; x++) {
+                const auto callStart = std::chrono::steady_clock::now();
                 canvas.setPixel(x, y, color);
+                micros.push_back(anchortiming::microsSince(callStart));
             }
         }
+        libraryMillis += anchortiming::millisSince(start);
     }
+    libraryMillis /= static_cast<double>(state.iterations());
+    // The same calls made on the GUI thread itself, where no hand-off is needed: the library's own share.
+    double onGuiThreadMillis = 0;
+    GThread::runOnQtGuiThread([&canvas, &onGuiThreadMillis]() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int y = 0; y < kSide; y++) {
+            for (int x = 0; x < kSide; x++) {
+                canvas.setPixel(x, y, 0x654321);
+            }
+        }
+        onGuiThreadMillis = anchortiming::millisSince(start);
+    });
+    anchortiming::reportAgainstToolkit(state, {kSide * kSide, libraryMillis, anchortiming::medianOf(micros),
+                                               onGuiThreadMillis, toolkitMillis, handOffMicros});
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);

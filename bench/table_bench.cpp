@@ -1,19 +1,27 @@
 // A table of 100,000 cells on screen: setting every cell one by one from the program thread (each call one
 // hand-off to the GUI thread; per-call median and 99th percentile), the same with a "tableupdate" listener,
-// filling it in one call, and a resize that adds 100,000 styled cells. Runs the way a program does: the event
-// loop on the main thread, the benchmarks on the program thread, started by the library's own start-up.
+// filling it in one call, and a resize that adds 100,000 styled cells. The one-by-one runs also time the bare
+// toolkit doing the same (100,000 QTableWidget::setItem calls on the GUI thread, in this process) and as many
+// empty hand-offs, and report the ratios to the toolkit: of the totals, of the per-call medians, of the
+// medians once an empty hand-off's median is taken out, and of the same calls made on the GUI thread, which
+// needs no hand-off. Runs
+// the way a program does: the event loop on the main thread, the benchmarks on the program thread, started
+// by the library's own start-up.
+#include "anchortiming.h"
 #include "benchmarkmain.h"
 #include "gtable.h"
 #include "gthread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QTableWidget>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,8 +52,37 @@ struct ShownTable {
     std::unique_ptr<GTable> table;
 };
 
+std::string cellText(int row, int column) {
+    return "r" + std::to_string(row) + "c" + std::to_string(column);
+}
+
+// The bare toolkit: every cell of a shown table of the same size set with one setItem call, on the GUI
+// thread; answers the milliseconds the calls took.
+double toolkitSetItemMillis() {
+    double millis = 0;
+    GThread::runOnQtGuiThread([&millis]() {
+        QWidget window;
+        window.setAttribute(Qt::WA_QuitOnClose, false);
+        window.resize(800, 600);
+        auto* table = new QTableWidget(ROWS, COLUMNS, &window);
+        table->setGeometry(0, 0, 800, 600);
+        window.show();
+        const auto start = std::chrono::steady_clock::now();
+        for (int row = 0; row < ROWS; row++) {
+            for (int column = 0; column < COLUMNS; column++) {
+                table->setItem(row, column,
+                               new QTableWidgetItem(QString::fromStdString(cellText(row, column))));
+            }
+        }
+        millis = anchortiming::millisSince(start);
+    });
+    return millis;
+}
+
 // Runs once (Iterations(1)): the table is made before the timed loop and destroyed after it.
 void setEveryCell(benchmark::State& state, bool withListener) {
+    const double toolkitMillis = toolkitSetItemMillis();
+    const double handOffMicros = anchortiming::emptyHandOffMedianMicros(ROWS * COLUMNS);
     ShownTable shown(ROWS, COLUMNS);
     std::atomic<long> heard{0};
     if (withListener) {
@@ -54,10 +91,12 @@ void setEveryCell(benchmark::State& state, bool withListener) {
     }
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(ROWS) * COLUMNS);
+    double libraryMillis = 0;
     for (auto _ : state) {
+        const auto loopStart = std::chrono::steady_clock::now();
         for (int row = 0; row < ROWS; row++) {
             for (int column = 0; column < COLUMNS; column++) {
-                const std::string value = "r" + std::to_string(row) + "c" + std::to_string(column);
+                const std::string value = cellText(row, column);
                 const auto start = std::chrono::steady_clock::now();
                 shown.table->set(row, column, value);
                 micros.push_back(
@@ -65,12 +104,26 @@ void setEveryCell(benchmark::State& state, bool withListener) {
                         .count());
             }
         }
+        libraryMillis = anchortiming::millisSince(loopStart);
     }
+    // The same calls made on the GUI thread itself, where no hand-off is needed: the library's own share.
+    double onGuiThreadMillis = 0;
+    GTable& table = *shown.table;
+    GThread::runOnQtGuiThread([&table, &onGuiThreadMillis]() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int row = 0; row < ROWS; row++) {
+            for (int column = 0; column < COLUMNS; column++) {
+                table.set(row, column, cellText(column, row));
+            }
+        }
+        onGuiThreadMillis = anchortiming::millisSince(start);
+    });
     shown.table->removeEventListener("tableupdate");
     std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["updates_heard"] = static_cast<double>(heard.load());
+    anchortiming::reportAgainstToolkit(state, {ROWS * COLUMNS, libraryMillis, micros[micros.size() / 2],
+                                               onGuiThreadMillis, toolkitMillis, handOffMicros});
     state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
 }
 

@@ -20,6 +20,14 @@
 
 namespace {
 
+// The range check of a pixel write. require's message formats the doubles, which a run of writes must not
+// pay for on every call: require is asked only once the coordinates have failed.
+void requirePixelInRange(const char* caller, double x, double y, double width, double height) {
+    if (!(x >= 0 && x <= width - 1 && y >= 0 && y <= height - 1)) {
+        require::inRange2D(x, y, width - 1, height - 1, caller, "x", "y");
+    }
+}
+
 int toInt(double value) {
     return veltramlib::toPixel(value);
 }
@@ -339,32 +347,37 @@ GImage* GCanvas::toGImage() const {
 void GCanvas::writePixel(double x, double y, int argb) {
     const int px = toInt(x);
     const int py = toInt(y);
-    changePixels([this, px, py, argb]() {
+    const bool autoRepaint = isAutoRepaint();
+    changePixels([this, px, py, argb, autoRepaint]() {
         QImage* image = ensureImageLocked();
         if (image->valid(px, py)) {
             rowOf(*image, py)[px] = static_cast<QRgb>(argb);
         }
+        // Marked for the next paint rather than painted now: the toolkit joins the marks of a run of
+        // writes into one paint of their region when the event loop next turns.
+        if (autoRepaint && _iqcanvas != nullptr) {
+            _iqcanvas->update(px, py, 1, 1);
+        }
     });
-    conditionalRepaintRegion(px, py, 1, 1);
 }
 
 void GCanvas::setPixel(double x, double y, int rgb) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
+    requirePixelInRange("GCanvas::setPixel", x, y, getWidth(), getHeight());
     writePixel(x, y, GColor::fixAlpha(rgb));
 }
 
 void GCanvas::setPixel(double x, double y, int r, int g, int b) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
+    requirePixelInRange("GCanvas::setPixel", x, y, getWidth(), getHeight());
     writePixel(x, y, opaque(GColor::convertRGBToRGB(r, g, b)));
 }
 
 void GCanvas::setPixelARGB(double x, double y, int argb) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
+    requirePixelInRange("GCanvas::setPixelARGB", x, y, getWidth(), getHeight());
     writePixel(x, y, argb);
 }
 
 void GCanvas::setPixelARGB(double x, double y, int a, int r, int g, int b) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
+    requirePixelInRange("GCanvas::setPixelARGB", x, y, getWidth(), getHeight());
     writePixel(x, y, GColor::convertARGBToARGB(a, r, g, b));
 }
 

@@ -182,7 +182,7 @@ private:
     void updateBackgroundFill();
     // The pixel after making the layer and checking the coordinates for the caller.
     int readPixel(const std::string& caller, double x, double y) const;
-    // Stores the value at the checked coordinates and repaints that pixel.
+    // Stores the value at the checked coordinates and marks that pixel for the next paint.
     void writePixel(double x, double y, int argb);
     // Replaces the pixel layer by a decoded image and takes its size; then repaints.
     bool installLoaded(std::unique_ptr<QImage> image);

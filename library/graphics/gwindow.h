@@ -39,7 +39,13 @@ class _Internal_QMainWindow;
 
 class GWindow : public GObservable, public GForwardDrawingSurface {
 public:
-    enum Region { REGION_CENTER = 0, REGION_EAST = 1, REGION_NORTH = 2, REGION_SOUTH = 3, REGION_WEST = 4 };
+    enum Region : int {
+        REGION_CENTER = 0,
+        REGION_EAST = 1,
+        REGION_NORTH = 2,
+        REGION_SOUTH = 3,
+        REGION_WEST = 4
+    };
 
     // What a close request does: refused, hides the window (1 and 2, and any other value), or hides it and
     // ends the process.

@@ -23,9 +23,10 @@ void removeAll(Vector<GInteractor*>& list, const GInteractor* interactor) {
     }
 }
 
-bool holds(const Vector<const QWidget*>& widgets, const QWidget* widget) {
-    for (const QWidget* held : widgets) {
-        if (held == widget) {
+template <typename Pointer>
+bool listed(const Vector<Pointer>& list, const void* item) {
+    for (const Pointer held : list) {
+        if (static_cast<const void*>(held) == item) {
             return true;
         }
     }
@@ -123,13 +124,16 @@ void GContainer::forget(GInteractor* interactor) {
     }
 }
 
+bool GContainer::holds(const GInteractor* interactor) const {
+    return interactor->getContainer() == this || listed(_interactors, interactor);
+}
+
 void GContainer::release(GInteractor* interactor) {
     forget(interactor);
-    GContainer* holder = interactor->getContainer();
-    if (holder != nullptr && holder != this) {
-        holder->forget(interactor);  // no container may keep pointing at it
+    // Another container's child keeps its reference: that container still lists it and lays it out.
+    if (interactor->getContainer() == this) {
+        interactor->setContainer(nullptr);
     }
-    interactor->setContainer(nullptr);
 }
 
 // ---- GContainer: adding ----
@@ -243,7 +247,7 @@ void GContainer::insertToRegion(int index, GInteractor& interactor, const std::s
 void GContainer::remove(GInteractor* interactor) {
     require::nonNull(interactor, "GContainer::remove");
     QWidget* widget = interactor->getWidget();
-    if (widget == nullptr) {
+    if (widget == nullptr || !holds(interactor)) {
         return;
     }
     changeContainer([widget](_Internal_QContainer* container) { container->remove(widget); });
@@ -269,7 +273,7 @@ void GContainer::remove(int index) {
 void GContainer::removeFromRegion(GInteractor* interactor, Region region) {
     require::nonNull(interactor, "GContainer::removeFromRegion");
     QWidget* widget = interactor->getWidget();
-    if (widget == nullptr) {
+    if (widget == nullptr || !holds(interactor)) {
         return;
     }
     changeContainer(
@@ -338,7 +342,7 @@ bool GContainer::contains(GInteractor* interactor) const {
     }
     QReadLocker locker(lock());
     for (const Vector<const QWidget*>& widgets : _layoutState.regionWidgets) {
-        if (holds(widgets, widget)) {
+        if (listed(widgets, widget)) {
             return true;
         }
     }
@@ -358,7 +362,7 @@ bool GContainer::regionContains(GInteractor* interactor, Region region) const {
         return false;
     }
     QReadLocker locker(lock());
-    return holds(_layoutState.regionWidgets[region], widget);
+    return listed(_layoutState.regionWidgets[region], widget);
 }
 
 bool GContainer::regionContains(GInteractor* interactor, const std::string& region) const {

@@ -21,7 +21,7 @@ class _Internal_QContainer;
 
 class GContainer : public GInteractor {
 public:
-    enum Layout {
+    enum Layout : int {
         LAYOUT_NONE = 0,
         LAYOUT_FLOW_HORIZONTAL = 1,
         LAYOUT_FLOW_VERTICAL = 2,
@@ -29,8 +29,14 @@ public:
         LAYOUT_GRID = 4
     };
 
-    // Regions matter only for the border kind.
-    enum Region { REGION_CENTER = 0, REGION_EAST = 1, REGION_NORTH = 2, REGION_SOUTH = 3, REGION_WEST = 4 };
+    // Regions matter only for the border kind; any other value stands for the centre.
+    enum Region : int {
+        REGION_CENTER = 0,
+        REGION_EAST = 1,
+        REGION_NORTH = 2,
+        REGION_SOUTH = 3,
+        REGION_WEST = 4
+    };
 
     explicit GContainer(Layout layout = LAYOUT_FLOW_HORIZONTAL, QWidget* parent = nullptr);
     // Always a grid, whatever the kind argument says; only the column count is used.
@@ -95,7 +101,8 @@ public:
     virtual bool regionContains(GInteractor* interactor, const std::string& region) const;
     virtual bool regionContains(GInteractor& interactor, Region region) const;
     virtual bool regionContains(GInteractor& interactor, const std::string& region) const;
-    // Taking an interactor out, by whatever operation, takes it out of every region list too.
+    // Taking an interactor out, by whatever operation, takes it out of every region list too. Taking out one
+    // this container does not hold changes nothing, here or in the container that holds it.
     virtual void remove(GInteractor* interactor);
     virtual void remove(GInteractor& interactor);
     virtual void remove(int index);
@@ -154,6 +161,8 @@ private:
     void forget(GInteractor* interactor);
     // Hands a toolkit change over; the toolkit container is fetched again on the GUI thread.
     void changeContainer(const std::function<void(_Internal_QContainer*)>& change);
+    // In the list, or named by the interactor's own container reference.
+    bool holds(const GInteractor* interactor) const;
     void release(GInteractor* interactor);
 
     friend class GInteractor;  // a destroyed interactor leaves the bookkeeping

@@ -16,7 +16,9 @@
 //    not change returns before the hand-off.
 // 4. A setter hands only the toolkit change to the GUI thread, through changeToolkitWidget, which waits for
 //    it and then refreshes what the getters read. Closures capture by value what they need (a reference to
-//    the caller's locals is fine: the hand-off waits).
+//    the caller's locals is fine: the hand-off waits). A change that cannot alter that state may hand off
+//    without the refresh, so that a burst of them stays cheap: the table's writes to cells (a cell's text or
+//    format changes neither the table's size nor its font) and the canvas's writes to pixels.
 // 5. A getter never waits for the GUI thread and never touches the toolkit widget off the GUI thread: it
 //    reads state the library object keeps, under the interactor's lock. The base keeps the toolkit state
 //    (geometry, size hint, visibility, enabled state, font, colours) up to date itself; a widget keeps its
@@ -108,7 +110,8 @@ private:
 
 class GInteractor : public GObservable {
 public:
-    enum TextPosition { TEXT_BESIDE_ICON = 0, TEXT_UNDER_ICON = 1, TEXT_ONLY = 2 };
+    // Based on int: a value outside the list is accepted (and changes nothing).
+    enum TextPosition : int { TEXT_BESIDE_ICON = 0, TEXT_UNDER_ICON = 1, TEXT_ONLY = 2 };
 
     GInteractor();
     ~GInteractor() override;

@@ -13,7 +13,8 @@ class _Internal_QScrollArea;
 
 class GScrollPane : public GInteractor {
 public:
-    enum ScrollBarPolicy { SCROLLBAR_AS_NEEDED = 0, SCROLLBAR_ALWAYS = 1, SCROLLBAR_NEVER = 2 };
+    // Based on int: the setters take any other value too (shown as needed) and keep it for the getters.
+    enum ScrollBarPolicy : int { SCROLLBAR_AS_NEEDED = 0, SCROLLBAR_ALWAYS = 1, SCROLLBAR_NEVER = 2 };
 
     // The interactor is shown for the pane's whole life but stays the caller's: the pane never deletes it.
     // A null interactor raises and makes nothing.

@@ -125,11 +125,14 @@ void GTable::recordSectionCount(Qt::Orientation orientation) {
 
 // ---- GTable: checks ----
 
-void GTable::checkColumn(const std::string& member, int column) const {
-    require::inRange(column, 0, numCols() - 1, "GTable::" + member, "column");
+void GTable::checkColumn(const char* member, int column) const {
+    const int columns = numCols();
+    if (column < 0 || column >= columns) {
+        require::inRange(column, 0, columns - 1, std::string("GTable::") + member, "column");
+    }
 }
 
-void GTable::checkIndex(const std::string& member, int row, int column) const {
+void GTable::checkIndex(const char* member, int row, int column) const {
     int rows;
     int columns;
     {
@@ -137,11 +140,21 @@ void GTable::checkIndex(const std::string& member, int row, int column) const {
         rows = _cellTexts.numRows();
         columns = _cellTexts.numCols();
     }
-    require::inRange2D(row, column, rows - 1, columns - 1, "GTable::" + member, "row", "column");
+    if (row < 0 || row >= rows || column < 0 || column >= columns) {
+        require::inRange2D(row, column, rows - 1, columns - 1, std::string("GTable::") + member, "row",
+                           "column");
+    }
 }
 
-void GTable::checkRow(const std::string& member, int row) const {
-    require::inRange(row, 0, numRows() - 1, "GTable::" + member, "row");
+void GTable::checkRow(const char* member, int row) const {
+    const int rows = numRows();
+    if (row < 0 || row >= rows) {
+        require::inRange(row, 0, rows - 1, std::string("GTable::") + member, "row");
+    }
+}
+
+void GTable::changeCells(const std::function<void()>& change) {
+    GThread::runOnQtGuiThread(change);
 }
 
 // ---- GTable: cell values ----
@@ -158,10 +171,14 @@ std::string GTable::get(int row, int column) const {
 
 void GTable::set(int row, int column, const std::string& value) {
     checkIndex("set", row, column);
-    if (get(row, column) == value) {
-        return;
+    {
+        QReadLocker locker(lock());
+        // The table may have shrunk on the GUI thread since the check; the toolkit then ignores the write.
+        if (row < _cellTexts.numRows() && column < _cellTexts.numCols() && _cellTexts[row][column] == value) {
+            return;
+        }
     }
-    changeToolkitWidget([this, row, column, value]() {
+    changeCells([this, row, column, &value]() {
         QAbstractItemModel* model = _iqtable->model();
         model->setData(model->index(row, column), QString::fromStdString(value), Qt::EditRole);
     });
@@ -174,7 +191,7 @@ void GTable::clearCell(int row, int column) {
 
 void GTable::fill(const std::string& value) {
     // One hand-off for the whole table rather than one per cell.
-    changeToolkitWidget([this, value]() {
+    changeCells([this, &value]() {
         const QVariant text = QString::fromStdString(value);
         QAbstractItemModel* model = _iqtable->model();
         const int rows = _iqtable->rowCount();
@@ -535,7 +552,9 @@ QSize _Internal_QTableWidget::sizeHint() const {
 
 void _Internal_QTableWidget::fireTableEvent(EventType eventType, const std::string& eventName, int row,
                                             int column) {
-    if (_gtable == nullptr) {
+    // Built only for a listener or a program waiting for table events: a burst of writes that nobody
+    // hears builds nothing.
+    if (_gtable == nullptr || !_gtable->isAcceptingEvent(eventName)) {
         return;
     }
     GEvent tableEvent = widgetevents::ownerEvent(_gtable, TABLE_EVENT, eventType, eventName);

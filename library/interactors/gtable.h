@@ -32,7 +32,7 @@ class QItemSelection;
 
 class GTable : public GInteractor {
 public:
-    enum ColumnHeaderStyle {
+    enum ColumnHeaderStyle : int {
         COLUMN_HEADER_NONE = 0,     // column and row headers hidden
         COLUMN_HEADER_LETTERS = 1,  // A, B, ..., Z, AA, ...
         COLUMN_HEADER_NUMBERS = 2   // 0, 1, 2, ... (any other value acts so too)
@@ -167,10 +167,15 @@ private:
     // A style turned into toolkit values once, so that a loop over many cells converts nothing per cell.
     struct CellFormat;
 
-    // The checks: require::inRange(2D) against the current size, caller "GTable::" + member.
-    void checkColumn(const std::string& member, int column) const;
-    void checkIndex(const std::string& member, int row, int column) const;
-    void checkRow(const std::string& member, int row) const;
+    // The checks: require::inRange(2D) against the current size, caller "GTable::" + member. The message
+    // is put together only when a check fails: a loop of single-cell calls pays for no text.
+    void checkColumn(const char* member, int column) const;
+    void checkIndex(const char* member, int row, int column) const;
+    void checkRow(const char* member, int row) const;
+    // A change to cells only, on the GUI thread: cell texts and cell formats change neither the table's
+    // size nor its font, so the mirrored widget state is not read again (the watcher still refreshes it
+    // on the toolkit's own size and font notifications).
+    void changeCells(const std::function<void()>& change);
 
     // The rest runs on the GUI thread.
     // Writes every set field of the style; fonts, when given, keeps the toolkit font of each font text

@@ -180,7 +180,7 @@ void GTable::applyStyleToCell(int row, int column, const TableStyle& style,
 }
 
 void GTable::setCellStyle(int row, int column, const TableStyle& change, StyleField field) {
-    changeToolkitWidget([this, row, column, change, field]() {
+    changeCells([this, row, column, &change, field]() {
         ensureDefaultFormatting();
         writeCellFormat(row, column, toCellFormat(change, field));
     });
@@ -235,7 +235,7 @@ void GTable::setTableStyle(const TableStyle& change, StyleField field) {
 
 void GTable::clearCellFormatting(int row, int column) {
     checkIndex("clearCellFormatting", row, column);
-    changeToolkitWidget([this, row, column]() {
+    changeCells([this, row, column]() {
         ensureDefaultFormatting();
         applyStyleToCell(row, column, _defaultCellStyle);
     });

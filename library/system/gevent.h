@@ -14,7 +14,8 @@ class GObservable;
 class GEvent;
 class QEvent;
 
-enum EventClass {
+// Both based on int: an event may carry a value outside the lists (its text form is "UNKNOWN").
+enum EventClass : int {
     NULL_EVENT = 0x0000,
     ACTION_EVENT = 0x0010,
     KEY_EVENT = 0x0020,
@@ -30,7 +31,7 @@ enum EventClass {
     ANY_EVENT = 0x7ff0  // every class together
 };
 
-enum EventType {
+enum EventType : int {
     NULL_TYPE = 0,
 
     ACTION_PERFORMED = ACTION_EVENT + 1,

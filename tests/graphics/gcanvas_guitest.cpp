@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWidget>
@@ -375,6 +377,49 @@ TEST_F(ShownCanvas, ShapesPaintOverThePixelLayerWithoutEnteringIt) {
     EXPECT_EQ(canvas->getPixel(12, 12), 0xFF0000);
     canvas->clear();
     EXPECT_EQ(canvas->getPixel(12, 12), 0xFFFFFF);
+}
+
+TEST_F(ShownCanvas, ARunOfPixelWritesIsPaintedOnceTheEventLoopTurnsAndCoversEveryPixel) {
+    // Counts the canvas widget's paints and the region they covered; GUI thread only.
+    struct PaintRecorder : QObject {
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                paints++;
+                painted += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+        int paints = 0;
+        QRegion painted;
+    };
+    // Made on the GUI thread: the toolkit filters a widget's events only through an object of its thread.
+    PaintRecorder* recorder = guitest::onGui([this] {
+        auto* made = new PaintRecorder();
+        canvas->getWidget()->installEventFilter(made);
+        return made;
+    });
+    const std::vector<QPoint> written = {{0, 0}, {1, 0}, {2, 0}, {30, 20}, {59, 39}, {10, 35}, {45, 3}};
+    // The whole run inside one turn of the event loop: painting pixel by pixel would paint during it.
+    const int paintsDuringTheRun = guitest::onGui([&] {
+        recorder->paints = 0;
+        recorder->painted = QRegion();
+        for (const QPoint& point : written) {
+            canvas->setPixel(point.x(), point.y(), 0xFF0000);
+        }
+        return recorder->paints;
+    });
+    EXPECT_EQ(paintsDuringTheRun, 0);
+    const bool paintedLater =
+        guitest::waitUntil([&] { return guitest::onGui([&] { return recorder->paints > 0; }); });
+    const QRegion painted = guitest::onGui([&] { return recorder->painted; });
+    const QImage shown = guitest::onGui([this] { return canvas->getWidget()->grab().toImage(); });
+    guitest::onGui([&] { delete recorder; });
+    ASSERT_TRUE(paintedLater);
+    for (const QPoint& point : written) {
+        SCOPED_TRACE(point.x() * 100 + point.y());
+        EXPECT_TRUE(painted.contains(point));
+        EXPECT_EQ(shown.pixel(point) & 0xFFFFFFu, 0xFF0000u);
+    }
 }
 
 TEST_F(ShownCanvas, LoadingAndResizingAShownCanvasDoNotDeadlock) {

@@ -347,12 +347,39 @@ TEST(GContainerBookkeeping, RemovingTakesTheInteractorOutOfEveryRegionList) {
     border.remove(0);
     EXPECT_EQ(border.getInteractorCountByRegion(GContainer::REGION_WEST), 0);
     EXPECT_FALSE(border.contains(child));
-    // Still nulls the reference of an interactor it does not hold.
-    GContainer other;
-    other.add(child);
-    border.remove(child);
-    EXPECT_EQ(child.getContainer(), nullptr);
-    EXPECT_TRUE(other.isEmpty());
+}
+
+TEST(GContainerBookkeeping, TakingOutAnInteractorHeldElsewhereChangesNeitherContainer) {
+    GContainer border(GContainer::LAYOUT_BORDER);
+    GContainer holder;
+    TestInteractor own;
+    border.addToRegion(own, GContainer::REGION_NORTH);
+    auto child = std::make_unique<TestInteractor>();
+    holder.add(child.get());
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"remove pointer", [&] { border.remove(child.get()); }},
+        {"remove reference", [&] { border.remove(*child); }},
+        {"removeFromRegion centre", [&] { border.removeFromRegion(child.get(), GContainer::REGION_CENTER); }},
+        {"removeFromRegion north", [&] { border.removeFromRegion(*child, "north"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        EXPECT_EQ(holder.getInteractorCount(), 1);
+        EXPECT_EQ(child->getContainer(), &holder);
+        EXPECT_TRUE(holder.contains(*child));
+        EXPECT_EQ(guitest::onGui([&] { return child->getWidget()->parentWidget(); }), holder.getWidget());
+        EXPECT_EQ(border.getInteractorCount(), 1);
+        EXPECT_EQ(border.getInteractorCountByRegion(GContainer::REGION_NORTH), 1);
+        EXPECT_EQ(own.getContainer(), &border);
+    }
+    // Its own container still lets it go when it is destroyed.
+    child.reset();
+    EXPECT_TRUE(holder.isEmpty());
 }
 
 TEST(GContainerBookkeeping, MovingAnInteractorToAnotherContainerLeavesTheFirstWithoutIt) {

@@ -69,6 +69,23 @@ TEST(GScrollPane, PoliciesReachTheirOwnScrollBars) {
               Qt::ScrollBarAsNeeded);
 }
 
+// Under the sanitizer, keeping a value outside the list in a narrower enumeration ends the process.
+TEST(GScrollPane, APolicyOutsideTheListIsKeptAndShownAsNeeded) {
+    GSpacer inner(50, 50);
+    GScrollPane pane(&inner);
+    for (const int value : {3, 7, 8, 255, -1, 1 << 20}) {
+        SCOPED_TRACE(value);
+        pane.setScrollBarPolicy(GScrollPane::SCROLLBAR_NEVER);
+        pane.setScrollBarPolicy(static_cast<GScrollPane::ScrollBarPolicy>(value));
+        EXPECT_EQ(static_cast<int>(pane.getHorizontalScrollBarPolicy()), value);
+        EXPECT_EQ(static_cast<int>(pane.getVerticalScrollBarPolicy()), value);
+        EXPECT_EQ(guitest::onGui([&] { return areaOf(pane)->horizontalScrollBarPolicy(); }),
+                  Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(guitest::onGui([&] { return areaOf(pane)->verticalScrollBarPolicy(); }),
+                  Qt::ScrollBarAsNeeded);
+    }
+}
+
 TEST(GScrollPane, ScrollsAWidgetLargerThanItself) {
     GContainer region(GContainer::LAYOUT_BORDER);
     testwindows::showAsWindow(region, 300, 200);

@@ -7,6 +7,7 @@
 #include "gcolor.h"
 #include "gfont.h"
 #include "gcontainer.h"
+#include "geventqueue.h"
 #include "guitest.h"
 #include "testwindows.h"
 
@@ -334,6 +335,18 @@ TEST(GTableHeaders, LettersNumbersOrNone) {
     EXPECT_TRUE(table.rowColumnHeadersVisible());
 }
 
+TEST(GTableHeaders, AStyleOutsideTheListIsKeptAndHeadsWithNumbers) {
+    GTable table(2, 3);
+    for (const int value : {3, 7, 8, -1, 1 << 20}) {
+        SCOPED_TRACE(value);
+        table.setColumnHeaderStyle(GTable::COLUMN_HEADER_LETTERS);
+        table.setColumnHeaderStyle(static_cast<GTable::ColumnHeaderStyle>(value));
+        EXPECT_EQ(static_cast<int>(table.getColumnHeaderStyle()), value);
+        EXPECT_THAT(headerLabels(table), ElementsAre("0", "1", "2"));
+        EXPECT_TRUE(table.rowColumnHeadersVisible());
+    }
+}
+
 TEST(GTableStyles, ColumnOverRowOverTableOverDefaultForNewCellsWhileTheLastWriteWinsOnOldOnes) {
     GTable table(2, 2);
     table.setRowBackground(1, RED);
@@ -652,6 +665,24 @@ TEST(GTableEvents, EditorsOpenedByDoubleClickAndTypingAndClosedByEscapeOrCommit)
     pressKey(widget, Qt::Key_Delete);
     EXPECT_EQ(table.get(0, 1), "typed");
     EXPECT_TRUE(log.take().empty());
+}
+
+TEST(GTableEvents, WithoutAListenerAWriteReachesTheQueueOnlyWhileTheProgramAsksForTableEvents) {
+    ShownTable shown(3, 2);
+    GTable& table = *shown.table;
+    EXPECT_EQ(getNextEvent(TABLE_EVENT).getEventClass(), NULL_EVENT);  // asks for table events from now on
+    table.set(2, 1, "queued");
+    const GEvent update = getNextEvent(TABLE_EVENT);
+    EXPECT_EQ(update.getType(), TABLE_UPDATED);
+    EXPECT_EQ(update.getName(), "tableupdate");
+    EXPECT_EQ(update.getRow(), 2);
+    EXPECT_EQ(update.getColumn(), 1);
+    EXPECT_EQ(update.getSource(), &table);
+
+    EXPECT_EQ(getNextEvent(ACTION_EVENT).getEventClass(), NULL_EVENT);  // no longer asks for table events
+    table.set(0, 0, "unheard");
+    EXPECT_EQ(getNextEvent(TABLE_EVENT).getEventClass(), NULL_EVENT);
+    EXPECT_EQ(table.get(0, 0), "unheard");
 }
 
 TEST(GTableEvents, ADestroyedTableLeavesAToolkitWidgetThatFiresNothing) {

@@ -4,3 +4,5 @@ target_compile_definitions(program_tests PRIVATE WORDCOUNT_PATH="$<TARGET_FILE:w
 add_dependencies(program_tests wordcount)
 # The end-to-end test on the real X server saves a screenshot of the console window here.
 target_compile_definitions(program_tests PRIVATE CONSOLE_SCREENSHOT_PATH="${CMAKE_CURRENT_BINARY_DIR}/console-screenshot.png")
+# The learner-project test configures a project of its own around this source tree.
+target_compile_definitions(program_tests PRIVATE VELTRAM_SOURCE_DIR="${VELTRAM_ROOT}" CMAKE_COMMAND="${CMAKE_COMMAND}")
