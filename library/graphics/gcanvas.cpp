@@ -20,14 +20,6 @@
 
 namespace {
 
-// The range check of a pixel write. require's message formats the doubles, which a run of writes must not
-// pay for on every call: require is asked only once the coordinates have failed.
-void requirePixelInRange(const char* caller, double x, double y, double width, double height) {
-    if (!(x >= 0 && x <= width - 1 && y >= 0 && y <= height - 1)) {
-        require::inRange2D(x, y, width - 1, height - 1, caller, "x", "y");
-    }
-}
-
 int toInt(double value) {
     return veltramlib::toPixel(value);
 }
@@ -362,22 +354,22 @@ void GCanvas::writePixel(double x, double y, int argb) {
 }
 
 void GCanvas::setPixel(double x, double y, int rgb) {
-    requirePixelInRange("GCanvas::setPixel", x, y, getWidth(), getHeight());
+    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
     writePixel(x, y, GColor::fixAlpha(rgb));
 }
 
 void GCanvas::setPixel(double x, double y, int r, int g, int b) {
-    requirePixelInRange("GCanvas::setPixel", x, y, getWidth(), getHeight());
+    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
     writePixel(x, y, opaque(GColor::convertRGBToRGB(r, g, b)));
 }
 
 void GCanvas::setPixelARGB(double x, double y, int argb) {
-    requirePixelInRange("GCanvas::setPixelARGB", x, y, getWidth(), getHeight());
+    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
     writePixel(x, y, argb);
 }
 
 void GCanvas::setPixelARGB(double x, double y, int a, int r, int g, int b) {
-    requirePixelInRange("GCanvas::setPixelARGB", x, y, getWidth(), getHeight());
+    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
     writePixel(x, y, GColor::convertARGBToARGB(a, r, g, b));
 }
 

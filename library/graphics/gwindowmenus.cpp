@@ -2,6 +2,7 @@
 #include "gwindow.h"
 
 #include "fileutils.h"
+#include "gtextresources.h"
 #include "gthread.h"
 #include "require.h"
 #include "stringlib.h"
@@ -61,6 +62,12 @@ GEventListenerVoid GWindow::defaultItemListener(const std::string& menu, const s
 }
 
 QAction* GWindow::connectItem(QAction* action, GEventListenerVoid func, const std::string& key) {
+    // An item's tooltip (its name unless set) is shown by toolbar buttons and by menus that show tooltips.
+    const QString tooltip = action->toolTip();
+    const QString safeTooltip = GTextResources::safeTooltip(tooltip);
+    if (safeTooltip != tooltip) {
+        action->setToolTip(safeTooltip);
+    }
     QObject::connect(action, &QAction::triggered, _toolkitWindow, [func]() {
         if (func) {
             func();

@@ -4,6 +4,7 @@
 #include "gcontainer.h"
 #include "gfont.h"
 #include "ginteractor_internal.h"
+#include "gtextresources.h"
 #include "gthread.h"
 #include "gwindow.h"
 #include "qtgui.h"
@@ -493,8 +494,9 @@ void GInteractor::setFont(const std::string& font) {
 }
 
 void GInteractor::setTooltip(const std::string& tooltipText) {
-    changeToolkitWidget(
-        [this, tooltipText]() { getWidget()->setToolTip(QString::fromStdString(tooltipText)); });
+    changeToolkitWidget([this, tooltipText]() {
+        getWidget()->setToolTip(GTextResources::safeTooltip(QString::fromStdString(tooltipText)));
+    });
 }
 
 bool GInteractor::isEnabled() const {

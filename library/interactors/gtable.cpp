@@ -125,14 +125,11 @@ void GTable::recordSectionCount(Qt::Orientation orientation) {
 
 // ---- GTable: checks ----
 
-void GTable::checkColumn(const char* member, int column) const {
-    const int columns = numCols();
-    if (column < 0 || column >= columns) {
-        require::inRange(column, 0, columns - 1, std::string("GTable::") + member, "column");
-    }
+void GTable::checkColumn(std::string_view caller, int column) const {
+    require::inRange(column, 0, numCols() - 1, caller, "column");
 }
 
-void GTable::checkIndex(const char* member, int row, int column) const {
+void GTable::checkIndex(std::string_view caller, int row, int column) const {
     int rows;
     int columns;
     {
@@ -140,17 +137,11 @@ void GTable::checkIndex(const char* member, int row, int column) const {
         rows = _cellTexts.numRows();
         columns = _cellTexts.numCols();
     }
-    if (row < 0 || row >= rows || column < 0 || column >= columns) {
-        require::inRange2D(row, column, rows - 1, columns - 1, std::string("GTable::") + member, "row",
-                           "column");
-    }
+    require::inRange2D(row, column, rows - 1, columns - 1, caller, "row", "column");
 }
 
-void GTable::checkRow(const char* member, int row) const {
-    const int rows = numRows();
-    if (row < 0 || row >= rows) {
-        require::inRange(row, 0, rows - 1, std::string("GTable::") + member, "row");
-    }
+void GTable::checkRow(std::string_view caller, int row) const {
+    require::inRange(row, 0, numRows() - 1, caller, "row");
 }
 
 void GTable::changeCells(const std::function<void()>& change) {
@@ -160,7 +151,7 @@ void GTable::changeCells(const std::function<void()>& change) {
 // ---- GTable: cell values ----
 
 std::string GTable::get(int row, int column) const {
-    checkIndex("get", row, column);
+    checkIndex("GTable::get", row, column);
     QReadLocker locker(lock());
     // The table may have shrunk on the GUI thread since the check.
     if (row >= _cellTexts.numRows() || column >= _cellTexts.numCols()) {
@@ -170,7 +161,7 @@ std::string GTable::get(int row, int column) const {
 }
 
 void GTable::set(int row, int column, const std::string& value) {
-    checkIndex("set", row, column);
+    checkIndex("GTable::set", row, column);
     {
         QReadLocker locker(lock());
         // The table may have shrunk on the GUI thread since the check; the toolkit then ignores the write.
@@ -185,7 +176,7 @@ void GTable::set(int row, int column, const std::string& value) {
 }
 
 void GTable::clearCell(int row, int column) {
-    checkIndex("clearCell", row, column);
+    checkIndex("GTable::clearCell", row, column);
     set(row, column, "");
 }
 
@@ -309,7 +300,7 @@ void GTable::setSelectedCellValue(const std::string& value) {
 }
 
 void GTable::select(int row, int column) {
-    checkIndex("select", row, column);
+    checkIndex("GTable::select", row, column);
     changeToolkitWidget([this, row, column]() {
         _iqtable->selectionModel()->select(_iqtable->model()->index(row, column),
                                            QItemSelectionModel::ClearAndSelect);
@@ -338,7 +329,7 @@ void GTable::setEditable(bool editable) {
 }
 
 void GTable::setEditorValue(int row, int column, const std::string& value) {
-    checkIndex("setEditorValue", row, column);
+    checkIndex("GTable::setEditorValue", row, column);
     changeToolkitWidget([this, value]() {
         if (auto* lineEdit = qobject_cast<QLineEdit*>(_iqtable->getEditor())) {
             lineEdit->setText(QString::fromStdString(value));
@@ -347,13 +338,13 @@ void GTable::setEditorValue(int row, int column, const std::string& value) {
 }
 
 int GTable::getColumnWidth(int column) const {
-    checkColumn("getColumnWidth", column);
+    checkColumn("GTable::getColumnWidth", column);
     QReadLocker locker(lock());
     return column < static_cast<int>(_columnWidths.size()) ? _columnWidths[column] : 0;
 }
 
 void GTable::setColumnWidth(int column, double width) {
-    checkColumn("setColumnWidth", column);
+    checkColumn("GTable::setColumnWidth", column);
     if (!(width >= 0)) {
         error("GTable::setColumnWidth: width cannot be negative");
     }
@@ -361,13 +352,13 @@ void GTable::setColumnWidth(int column, double width) {
 }
 
 int GTable::getRowHeight(int row) const {
-    checkRow("getRowHeight", row);
+    checkRow("GTable::getRowHeight", row);
     QReadLocker locker(lock());
     return row < static_cast<int>(_rowHeights.size()) ? _rowHeights[row] : 0;
 }
 
 void GTable::setRowHeight(int row, double height) {
-    checkRow("setRowHeight", row);
+    checkRow("GTable::setRowHeight", row);
     if (!(height >= 0)) {
         error("GTable::setRowHeight: height cannot be negative");
     }

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QFont>
@@ -167,11 +168,11 @@ private:
     // A style turned into toolkit values once, so that a loop over many cells converts nothing per cell.
     struct CellFormat;
 
-    // The checks: require::inRange(2D) against the current size, caller "GTable::" + member. The message
-    // is put together only when a check fails: a loop of single-cell calls pays for no text.
-    void checkColumn(const char* member, int column) const;
-    void checkIndex(const char* member, int row, int column) const;
-    void checkRow(const char* member, int row) const;
+    // The checks: require::inRange(2D) against the current size, with the caller's full name
+    // ("GTable::set"), so that a loop of single-cell calls builds no text unless a check fails.
+    void checkColumn(std::string_view caller, int column) const;
+    void checkIndex(std::string_view caller, int row, int column) const;
+    void checkRow(std::string_view caller, int row) const;
     // A change to cells only, on the GUI thread: cell texts and cell formats change neither the table's
     // size nor its font, so the mirrored widget state is not read again (the watcher still refreshes it
     // on the toolkit's own size and font notifications).

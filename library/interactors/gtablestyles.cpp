@@ -234,7 +234,7 @@ void GTable::setTableStyle(const TableStyle& change, StyleField field) {
 // ---- clearing ----
 
 void GTable::clearCellFormatting(int row, int column) {
-    checkIndex("clearCellFormatting", row, column);
+    checkIndex("GTable::clearCellFormatting", row, column);
     changeCells([this, row, column]() {
         ensureDefaultFormatting();
         applyStyleToCell(row, column, _defaultCellStyle);
@@ -277,12 +277,12 @@ void GTable::setCellForegroundInternal(int row, int column, int color) {
 }
 
 void GTable::setCellAlignment(int row, int column, HorizontalAlignment alignment) {
-    checkIndex("setCellAlignment", row, column);
+    checkIndex("GTable::setCellAlignment", row, column);
     setCellAlignmentInternal(row, column, alignment);
 }
 
 void GTable::setCellBackground(int row, int column, int color) {
-    checkIndex("setCellBackground", row, column);
+    checkIndex("GTable::setCellBackground", row, column);
     setCellBackgroundInternal(row, column, color);
 }
 
@@ -291,29 +291,29 @@ void GTable::setCellBackground(int row, int column, const std::string& color) {
 }
 
 void GTable::setCellFont(int row, int column, const std::string& font) {
-    checkIndex("setCellFont", row, column);
+    checkIndex("GTable::setCellFont", row, column);
     setCellFontInternal(row, column, font);
 }
 
 void GTable::setCellForeground(int row, int column, int color) {
-    checkIndex("setCellForeground", row, column);
+    checkIndex("GTable::setCellForeground", row, column);
     setCellForegroundInternal(row, column, color);
 }
 
 void GTable::setCellForeground(int row, int column, const std::string& color) {
-    checkIndex("setCellForeground", row, column);
+    checkIndex("GTable::setCellForeground", row, column);
     setCellForeground(row, column, GColor::convertColorToRGB(color));
 }
 
 // ---- rows ----
 
 void GTable::setRowAlignment(int row, HorizontalAlignment alignment) {
-    checkRow("setRowAlignment", row);
+    checkRow("GTable::setRowAlignment", row);
     setRowStyle(row, {-1, -1, "", alignment}, ALIGNMENT);
 }
 
 void GTable::setRowBackground(int row, int color) {
-    checkRow("setRowBackground", row);
+    checkRow("GTable::setRowBackground", row);
     setRowStyle(row, {rgbOnly(color), -1, "", -1}, BACKGROUND);
 }
 
@@ -322,29 +322,29 @@ void GTable::setRowBackground(int row, const std::string& color) {
 }
 
 void GTable::setRowFont(int row, const std::string& font) {
-    checkRow("setRowFont", row);
+    checkRow("GTable::setRowFont", row);
     setRowStyle(row, {-1, -1, font, -1}, FONT);
 }
 
 void GTable::setRowForeground(int row, int color) {
-    checkRow("setRowForeground", row);
+    checkRow("GTable::setRowForeground", row);
     setRowStyle(row, {-1, rgbOnly(color), "", -1}, FOREGROUND);
 }
 
 void GTable::setRowForeground(int row, const std::string& color) {
-    checkRow("setRowForeground", row);
+    checkRow("GTable::setRowForeground", row);
     setRowForeground(row, GColor::convertColorToRGB(color));
 }
 
 // ---- columns ----
 
 void GTable::setColumnAlignment(int column, HorizontalAlignment alignment) {
-    checkColumn("setColumnAlignment", column);
+    checkColumn("GTable::setColumnAlignment", column);
     setColumnStyle(column, {-1, -1, "", alignment}, ALIGNMENT);
 }
 
 void GTable::setColumnBackground(int column, int color) {
-    checkColumn("setColumnBackground", column);
+    checkColumn("GTable::setColumnBackground", column);
     setColumnStyle(column, {rgbOnly(color), -1, "", -1}, BACKGROUND);
 }
 
@@ -353,12 +353,12 @@ void GTable::setColumnBackground(int column, const std::string& color) {
 }
 
 void GTable::setColumnFont(int column, const std::string& font) {
-    checkColumn("setColumnFont", column);
+    checkColumn("GTable::setColumnFont", column);
     setColumnStyle(column, {-1, -1, font, -1}, FONT);
 }
 
 void GTable::setColumnForeground(int column, int color) {
-    checkColumn("setColumnForeground", column);
+    checkColumn("GTable::setColumnForeground", column);
     setColumnStyle(column, {-1, rgbOnly(color), "", -1}, FOREGROUND);
 }
 

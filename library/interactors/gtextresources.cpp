@@ -11,20 +11,30 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QToolTip>
+#include <QAbstractTextDocumentLayout>
 #include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // The toolkit's own icon for an image it could not load, so a refused image looks like a missing one.
+const char* const BROKEN_IMAGE_NAME = ":/qt-project.org/styles/commonstyle/images/file-16.png";
+
 QImage brokenImage() {
     static const QImage icon = [] {
-        QImage image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        QImage image(QString::fromLatin1(BROKEN_IMAGE_NAME));
         if (image.isNull()) {
             image = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
@@ -266,9 +276,11 @@ QImage countedImage(QImage decoded, const std::shared_ptr<PixelCount>& budget, q
     return image;
 }
 
-QImage decodeImage(const std::optional<QByteArray>& bytes, const std::shared_ptr<PixelCount>& budget) {
+// The image the bytes decode to within both limits, or nothing when they do not.
+std::optional<QImage> decodeWithinLimits(const std::optional<QByteArray>& bytes,
+                                         const std::shared_ptr<PixelCount>& budget) {
     if (!bytes || bytes->isEmpty()) {
-        return brokenImage();
+        return std::nullopt;
     }
     QBuffer buffer;
     buffer.setData(*bytes);
@@ -276,17 +288,24 @@ QImage decodeImage(const std::optional<QByteArray>& bytes, const std::shared_ptr
     QImageReader reader(&buffer);
     const qint64 pixels = pixelsToDecode(*bytes, reader);
     if (pixels < 0 || pixels > GTextResources::MAX_IMAGE_PIXELS || !reserve(*budget, pixels)) {
-        return brokenImage();
+        return std::nullopt;
     }
     QImage decoded = reader.read();
     const qint64 decodedPixels = static_cast<qint64>(decoded.width()) * decoded.height();
     if (decoded.isNull() || decodedPixels > pixels) {
         budget->fetch_sub(pixels);
-        return brokenImage();
+        return std::nullopt;
     }
     budget->fetch_sub(pixels - decodedPixels);
-    const QImage image = countedImage(std::move(decoded), budget, decodedPixels);
-    return image.isNull() ? brokenImage() : image;
+    QImage image = countedImage(std::move(decoded), budget, decodedPixels);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+QImage decodeImage(const std::optional<QByteArray>& bytes, const std::shared_ptr<PixelCount>& budget) {
+    return decodeWithinLimits(bytes, budget).value_or(brokenImage());
 }
 
 // ---- the label's hook ----
@@ -312,7 +331,168 @@ private:
     QPointer<QTextDocument> _document;
 };
 
+// ---- tooltips ----
+
+// The toolkit lays a rich tooltip out inside QToolTip::showText, in a label of its own that no hook reaches,
+// and its document reads every name it cannot resolve as a file. So a tooltip's rich text is parsed here
+// first, with this object answering for the document: style sheets through the guard, and images with the
+// broken-image icon, as only their names matter until the text is rewritten. It notes every name asked for.
+class TooltipResources : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QVariant loadResource(int type, const QUrl& name) {
+        requested.append(name);
+        if (type == QTextDocument::ImageResource) {
+            return brokenImage();
+        }
+        return GTextResources::load(type, name);
+    }
+
+    QList<QUrl> requested;
+};
+
+// The name the toolkit's document looks an image's name up by.
+QUrl imageUrl(QString name) {
+    if (name.startsWith(QLatin1String(":/"))) {
+        name.prepend(QLatin1String("qrc"));
+    }
+    return QUrl(name);
+}
+
+// Each image name of a tooltip turns into one the toolkit resolves without touching a file: the bytes the
+// guard lets it load, inline, when they decode within the limits (all of one tooltip's images sharing one
+// budget), or else the broken-image icon, which the toolkit draws from its compiled-in resources.
+class TooltipImages {
+public:
+    QString safeName(const QString& name) {
+        const auto known = _safeNames.constFind(name);
+        if (known != _safeNames.constEnd()) {
+            return *known;
+        }
+        QString safe = QString::fromLatin1(BROKEN_IMAGE_NAME);
+        const std::optional<QByteArray> bytes = GTextResources::readAllowed(imageUrl(name));
+        std::optional<QImage> image = decodeWithinLimits(bytes, _budget);
+        if (image) {
+            _held.append(*image);  // counts against the budget until the whole text is rewritten
+            safe = QString::fromLatin1("data:;base64,") + QString::fromLatin1(bytes->toBase64());
+        }
+        _safeNames.insert(name, safe);
+        _produced.insert(imageUrl(safe));  // as an image element asks for it
+        _produced.insert(QUrl(safe));      // as a background asks for it
+        return safe;
+    }
+
+    bool isEmpty() const { return _safeNames.isEmpty(); }
+
+    // Whether the toolkit asking for the name would be asking for one of the safe names.
+    bool isSafe(const QUrl& requested) const { return _produced.contains(requested); }
+
+private:
+    std::shared_ptr<PixelCount> _budget = std::make_shared<PixelCount>(0);
+    QHash<QString, QString> _safeNames;
+    QSet<QUrl> _produced;
+    QList<QImage> _held;
+};
+
+QString renamedBackground(const QTextFormat& format, TooltipImages& images) {
+    return images.safeName(format.stringProperty(QTextFormat::BackgroundImageUrl));
+}
+
+// Frames, tables and table cells name their background images in their formats.
+void renameBackgrounds(QTextFrame* frame, TooltipImages& images) {
+    QTextFrameFormat frameFormat = frame->frameFormat();
+    if (frameFormat.hasProperty(QTextFormat::BackgroundImageUrl)) {
+        frameFormat.setProperty(QTextFormat::BackgroundImageUrl, renamedBackground(frameFormat, images));
+        frame->setFrameFormat(frameFormat);
+    }
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        for (int row = 0; row < table->rows(); row++) {
+            for (int column = 0; column < table->columns(); column++) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextCharFormat cellFormat = cell.format();
+                if (cell.row() == row && cell.column() == column &&
+                    cellFormat.hasProperty(QTextFormat::BackgroundImageUrl)) {
+                    cellFormat.setProperty(QTextFormat::BackgroundImageUrl,
+                                           renamedBackground(cellFormat, images));
+                    cell.setFormat(cellFormat);
+                }
+            }
+        }
+    }
+    for (QTextFrame* child : frame->childFrames()) {
+        renameBackgrounds(child, images);
+    }
+}
+
+struct ImageInText {
+    int position;
+    int length;
+    QTextImageFormat format;
+};
+
+std::vector<ImageInText> imagesIn(const QTextDocument& document) {
+    std::vector<ImageInText> images;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat()) {
+                images.push_back(
+                    {fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
+            }
+        }
+    }
+    return images;
+}
+
+void renameImages(QTextDocument& document, TooltipImages& images) {
+    // All found first: renaming one may merge or split the fragments around it.
+    for (ImageInText& image : imagesIn(document)) {
+        image.format.setName(images.safeName(image.format.name()));
+        QTextCursor cursor(&document);
+        cursor.setPosition(image.position);
+        cursor.setPosition(image.position + image.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(image.format);
+    }
+}
+
+// Whether the toolkit, parsing the text and showing it, would ask for nothing but the safe names. Images are
+// asked for as the text is laid out, or, when their size is given, only as they are painted: both count.
+bool asksOnlyForSafeNames(const QString& html, const TooltipImages& images) {
+    TooltipResources resources;
+    auto* document = new QTextDocument(&resources);
+    document->setDefaultFont(QToolTip::font());
+    document->setHtml(html);
+    document->documentLayout()->documentSize();
+    const std::vector<ImageInText> shown = imagesIn(*document);
+    return std::all_of(resources.requested.cbegin(), resources.requested.cend(),
+                       [&](const QUrl& name) { return images.isSafe(name); }) &&
+           std::all_of(shown.cbegin(), shown.cend(), [&](const ImageInText& image) {
+               return images.isSafe(imageUrl(image.format.name()));
+           });
+}
+
 }  // namespace
+
+QString GTextResources::safeTooltip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    TooltipResources resources;
+    auto* document = new QTextDocument(&resources);
+    document->setDefaultFont(QToolTip::font());  // the exported text names its font: the tooltip's own
+    document->setHtml(text);
+    TooltipImages images;
+    renameImages(*document, images);
+    renameBackgrounds(document->rootFrame(), images);
+    if (resources.requested.isEmpty() && images.isEmpty()) {
+        return text;  // nothing to load: the toolkit may have the text as it is
+    }
+    const QString safe = document->toHtml();
+    // Should the export ever name more than the safe images, the tooltip shows as plain text rather than
+    // let the toolkit read a file.
+    return asksOnlyForSafeNames(safe, images) ? safe : Qt::convertFromPlainText(document->toPlainText());
+}
 
 std::optional<QByteArray> GTextResources::readAllowed(const QUrl& name, const QUrl& baseUrl) {
     const QString text = name.toString();

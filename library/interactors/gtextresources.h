@@ -26,6 +26,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 #include <QVariant>
 
@@ -56,6 +57,12 @@ public:
     // toolkit label makes a new document whenever its text turns from plain to rich, so call this after
     // every change of the label's text, before the label is laid out or shown. GUI thread only.
     static void routeLabel(QLabel* label);
+
+    // The tooltip text to hand the toolkit, which lays a rich tooltip out where no hook reaches: plain text
+    // as it is; rich text with its style sheets loaded through the guard and each image it shows (an image
+    // element or a background) inline as the bytes the guard lets it load, or else as the broken-image icon,
+    // so that showing it reads no file. Rich text that loads nothing comes back as it is. GUI thread only.
+    static QString safeTooltip(const QString& text);
 
 private:
     GTextResources() = default;  // static operations only

@@ -6,10 +6,21 @@
 namespace require {
 namespace {
 
-const std::string DEFAULT_VALUE_NAME = "value";
+constexpr std::string_view DEFAULT_VALUE_NAME = "value";
 
-const std::string& orDefault(const std::string& text, const std::string& fallback) {
+std::string_view orDefault(std::string_view text, std::string_view fallback) {
     return text.empty() ? fallback : text;
+}
+
+// The caller's detail text, or else the standard one, which is formatted only here, on failure.
+template <typename MakeStandard>
+std::string detailsOr(std::string_view details, MakeStandard makeStandard) {
+    return details.empty() ? makeStandard() : std::string(details);
+}
+
+template <typename T>
+bool isBetween(T value, T min, T max) {
+    return min <= value && value <= max;  // false for NaN anywhere
 }
 
 std::string numberText(int value) {
@@ -37,135 +48,133 @@ std::string rangeDetails2D(T x, T y, T minX, T minY, T maxX, T maxY) {
 }
 
 template <typename T>
-void checkInRange(T value, T min, T max, const std::string& caller, const std::string& valueName,
-                  const std::string& details) {
-    if (!(min <= value && value <= max)) {
+void checkInRange(T value, T min, T max, std::string_view caller, std::string_view valueName,
+                  std::string_view details) {
+    if (!isBetween(value, min, max)) {
         _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME),
-                      details.empty() ? rangeDetails(min, max, value) : details);
+                      detailsOr(details, [&] { return rangeDetails(min, max, value); }));
     }
 }
 
 template <typename T>
-void checkInRange2D(T x, T y, T minX, T minY, T maxX, T maxY, const std::string& caller,
-                    const std::string& xValueName, const std::string& yValueName,
-                    const std::string& details) {
-    const std::string text = details.empty() ? rangeDetails2D(x, y, minX, minY, maxX, maxY) : details;
+void checkInRange2D(T x, T y, T minX, T minY, T maxX, T maxY, std::string_view caller,
+                    std::string_view xValueName, std::string_view yValueName, std::string_view details) {
+    if (isBetween(x, minX, maxX) && isBetween(y, minY, maxY)) {
+        return;
+    }
+    // One text for both coordinates: x is reported first, and either message shows the whole point.
+    const std::string text = detailsOr(details, [&] { return rangeDetails2D(x, y, minX, minY, maxX, maxY); });
     checkInRange(x, minX, maxX, caller, xValueName, text);
     checkInRange(y, minY, maxY, caller, yValueName, text);
 }
 
 template <typename T>
-void checkNonNegative(T value, const std::string& caller, const std::string& valueName,
-                      const std::string& details) {
+void checkNonNegative(T value, std::string_view caller, std::string_view valueName,
+                      std::string_view details) {
     if (!(value >= 0)) {
-        _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME),
-                      orDefault(details, " must be non-negative but was " + numberText(value)));
+        _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME), detailsOr(details, [&] {
+                          return " must be non-negative but was " + numberText(value);
+                      }));
     }
 }
 
 template <typename T>
-void checkPositive(T value, const std::string& caller, const std::string& valueName,
-                   const std::string& details) {
+void checkPositive(T value, std::string_view caller, std::string_view valueName, std::string_view details) {
     if (!(value > 0)) {
         _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME),
-                      orDefault(details, " must be positive but was " + numberText(value)));
+                      detailsOr(details, [&] { return " must be positive but was " + numberText(value); }));
     }
 }
 
 }  // namespace
 
-void require(bool test, const std::string& caller, const std::string& details) {
+void require(bool test, std::string_view caller, std::string_view details) {
     if (!test) {
         // Callers pass whole sentences here; the value name would stand glued to them, so it is left out.
         _errorMessage(caller, "", details);
     }
 }
 
-void inRange(int value, int min, int max, const std::string& caller, const std::string& valueName,
-             const std::string& details) {
+void inRange(int value, int min, int max, std::string_view caller, std::string_view valueName,
+             std::string_view details) {
     checkInRange(value, min, max, caller, valueName, details);
 }
 
-void inRange(double value, double min, double max, const std::string& caller, const std::string& valueName,
-             const std::string& details) {
+void inRange(double value, double min, double max, std::string_view caller, std::string_view valueName,
+             std::string_view details) {
     checkInRange(value, min, max, caller, valueName, details);
 }
 
-void inRange2D(int x, int y, int maxX, int maxY, const std::string& caller, const std::string& xValueName,
-               const std::string& yValueName, const std::string& details) {
+void inRange2D(int x, int y, int maxX, int maxY, std::string_view caller, std::string_view xValueName,
+               std::string_view yValueName, std::string_view details) {
     checkInRange2D(x, y, 0, 0, maxX, maxY, caller, xValueName, yValueName, details);
 }
 
-void inRange2D(int x, int y, int minX, int minY, int maxX, int maxY, const std::string& caller,
-               const std::string& xValueName, const std::string& yValueName, const std::string& details) {
+void inRange2D(int x, int y, int minX, int minY, int maxX, int maxY, std::string_view caller,
+               std::string_view xValueName, std::string_view yValueName, std::string_view details) {
     checkInRange2D(x, y, minX, minY, maxX, maxY, caller, xValueName, yValueName, details);
 }
 
-void inRange2D(double x, double y, double maxX, double maxY, const std::string& caller,
-               const std::string& xValueName, const std::string& yValueName, const std::string& details) {
+void inRange2D(double x, double y, double maxX, double maxY, std::string_view caller,
+               std::string_view xValueName, std::string_view yValueName, std::string_view details) {
     checkInRange2D(x, y, 0.0, 0.0, maxX, maxY, caller, xValueName, yValueName, details);
 }
 
 void inRange2D(double x, double y, double minX, double minY, double maxX, double maxY,
-               const std::string& caller, const std::string& xValueName, const std::string& yValueName,
-               const std::string& details) {
+               std::string_view caller, std::string_view xValueName, std::string_view yValueName,
+               std::string_view details) {
     checkInRange2D(x, y, minX, minY, maxX, maxY, caller, xValueName, yValueName, details);
 }
 
-void nonEmpty(const std::string& str, const std::string& caller, const std::string& valueName,
-              const std::string& details) {
+void nonEmpty(const std::string& str, std::string_view caller, std::string_view valueName,
+              std::string_view details) {
     if (str.empty()) {
         _errorMessage(caller, orDefault(valueName, "string"), orDefault(details, " must not be empty"));
     }
 }
 
-void nonNegative(int value, const std::string& caller, const std::string& valueName,
-                 const std::string& details) {
+void nonNegative(int value, std::string_view caller, std::string_view valueName, std::string_view details) {
     checkNonNegative(value, caller, valueName, details);
 }
 
-void nonNegative(long value, const std::string& caller, const std::string& valueName,
-                 const std::string& details) {
+void nonNegative(long value, std::string_view caller, std::string_view valueName, std::string_view details) {
     checkNonNegative(value, caller, valueName, details);
 }
 
-void nonNegative(double value, const std::string& caller, const std::string& valueName,
-                 const std::string& details) {
+void nonNegative(double value, std::string_view caller, std::string_view valueName,
+                 std::string_view details) {
     checkNonNegative(value, caller, valueName, details);
 }
 
-void nonNegative2D(int x, int y, const std::string& caller, const std::string& xValueName,
-                   const std::string& yValueName, const std::string& details) {
+void nonNegative2D(int x, int y, std::string_view caller, std::string_view xValueName,
+                   std::string_view yValueName, std::string_view details) {
     nonNegative(x, caller, xValueName, details);
     nonNegative(y, caller, yValueName, details);
 }
 
-void nonNegative2D(double x, double y, const std::string& caller, const std::string& xValueName,
-                   const std::string& yValueName, const std::string& details) {
+void nonNegative2D(double x, double y, std::string_view caller, std::string_view xValueName,
+                   std::string_view yValueName, std::string_view details) {
     nonNegative(x, caller, xValueName, details);
     nonNegative(y, caller, yValueName, details);
 }
 
-void nonNull(const void* ptr, const std::string& caller, const std::string& valueName,
-             const std::string& details) {
+void nonNull(const void* ptr, std::string_view caller, std::string_view valueName, std::string_view details) {
     if (ptr == nullptr) {
         _errorMessage(caller, orDefault(valueName, DEFAULT_VALUE_NAME),
                       orDefault(details, " must be non-null"));
     }
 }
 
-void positive(int value, const std::string& caller, const std::string& valueName,
-              const std::string& details) {
+void positive(int value, std::string_view caller, std::string_view valueName, std::string_view details) {
     checkPositive(value, caller, valueName, details);
 }
 
-void positive(double value, const std::string& caller, const std::string& valueName,
-              const std::string& details) {
+void positive(double value, std::string_view caller, std::string_view valueName, std::string_view details) {
     checkPositive(value, caller, valueName, details);
 }
 
-void _errorMessage(const std::string& caller, const std::string& valueName, const std::string& details) {
-    std::string message = caller;
+void _errorMessage(std::string_view caller, std::string_view valueName, std::string_view details) {
+    std::string message(caller);
     if (!valueName.empty() || !details.empty()) {
         if (!message.empty()) {
             message += ": ";

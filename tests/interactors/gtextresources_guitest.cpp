@@ -1,25 +1,35 @@
 // The resource guard's limits on images: what one file may decode to, frame by frame, what one document's
-// images may take together, and that the rich text of labels and dialog messages loads through it too.
+// images may take together, and that the rich text of labels, dialog messages and tooltips loads through it
+// too.
 
 #include "gtextresources.h"
 
 #include "childprocess.h"
 #include "dialoganswerer.h"
 #include "gbrowserpane.h"
+#include "gbutton.h"
 #include "glabel.h"
 #include "goptionpane.h"
 #include "guitest.h"
+#include "gwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +37,7 @@
 #include <climits>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -190,17 +201,29 @@ TEST(ImageGuard, EachDocumentsImagesShareOneBudgetThatAReplacedTextGivesBack) {
     }
 }
 
-// The child's part of the test below: labels and message boxes showing HTML that names a FIFO, a device
-// and a GIF of a gigabyte; without the guard the first would block the GUI thread for good.
-TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
-    const std::string fifo = std::getenv("VELTRAM_TEST_FIFO");
+namespace {
+
+// What the child tests show as images: the test's FIFO, a device and a GIF of a gigabyte.
+std::vector<std::string> refusedSources() {
     const QUrl hugeGif = dataUrl(gifBytes(60000, 4000, {QRect(0, 0, 1, 1)}), "image/gif");
-    const std::vector<std::string> sources = {fifo, "/dev/zero", hugeGif.toString().toStdString()};
+    return {std::getenv("VELTRAM_TEST_FIFO"), "/dev/zero", hugeGif.toString().toStdString()};
+}
+
+std::string paragraphOfImages(const std::vector<std::string>& sources) {
     std::string html = "<p>look";
     for (const std::string& source : sources) {
         html += " <img src='" + source + "'>";
     }
-    html += "</p>";
+    return html + "</p>";
+}
+
+}  // namespace
+
+// The child's part of the test below: labels and message boxes showing HTML that names a FIFO, a device
+// and a GIF of a gigabyte; without the guard the first would block the GUI thread for good.
+TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
+    const std::vector<std::string> sources = refusedSources();
+    const std::string html = paragraphOfImages(sources);
     const QSize broken = brokenSize();
     auto expectBrokenImages = [&](QLabel* label) {
         QTextDocument* document = label->findChild<QTextDocument*>();
@@ -255,7 +278,11 @@ TEST(DISABLED_RichTextThroughTheGuardChild, LabelsAndMessages) {
     std::cout << "finished" << std::endl;
 }
 
-TEST(RichTextThroughTheGuard, LabelsAndMessagesNeitherBlockNorDecodeWithoutLimits) {
+namespace {
+
+// Runs the disabled child test the filter names in a process of its own, with VELTRAM_TEST_FIFO naming a
+// fresh FIFO and the settings given, and expects it to finish within the time limit: a hang fails.
+void expectChildFinishes(const std::string& filter, const std::map<std::string, std::string>& settings = {}) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string fifo = folder.filePath("picture.png").toStdString();
@@ -263,12 +290,151 @@ TEST(RichTextThroughTheGuard, LabelsAndMessagesNeitherBlockNorDecodeWithoutLimit
     char self[PATH_MAX] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
-    const ChildOutcome outcome = ChildProcess(std::string(self, static_cast<size_t>(length)))
-                                     .withArguments({"--gtest_filter=DISABLED_RichTextThroughTheGuardChild.*",
-                                                     "--gtest_also_run_disabled_tests"})
-                                     .set("VELTRAM_TEST_FIFO", fifo)
-                                     .withTimeLimit(std::chrono::seconds(30))
-                                     .run();
+    ChildProcess child(std::string(self, static_cast<size_t>(length)));
+    child.withArguments({"--gtest_filter=" + filter, "--gtest_also_run_disabled_tests"})
+        .set("VELTRAM_TEST_FIFO", fifo)
+        .withTimeLimit(std::chrono::seconds(30));
+    for (const auto& [name, value] : settings) {
+        child.set(name, value);
+    }
+    const ChildOutcome outcome = child.run();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
     EXPECT_NE(outcome.out.find("finished"), std::string::npos) << outcome.out;
+}
+
+}  // namespace
+
+TEST(RichTextThroughTheGuard, LabelsAndMessagesNeitherBlockNorDecodeWithoutLimits) {
+    expectChildFinishes("DISABLED_RichTextThroughTheGuardChild.*");
+}
+
+TEST(TooltipsThroughTheGuard, TextThatLoadsNothingIsKeptAsItIs) {
+    const char* const texts[] = {"Save", "h\xC3\xA9llo", "a < b and c > d", "<b>Save</b> <i>now</i>",
+                                 "<p>two</p><p>paragraphs &amp; a <a href='x.png'>link</a></p>"};
+    for (const char* text : texts) {
+        const QString tooltip = QString::fromUtf8(text);
+        EXPECT_EQ(guitest::onGui([&] { return GTextResources::safeTooltip(tooltip); }), tooltip) << text;
+    }
+}
+
+namespace {
+
+// The names of the images the document shows, in order.
+std::vector<QString> imageNames(const QTextDocument* document) {
+    std::vector<QString> names;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (int copy = 0; format.isImageFormat() && copy < it.fragment().length(); copy++) {
+                names.push_back(format.toImageFormat().name());
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+namespace {
+
+// A tooltip naming a FIFO, a device, a GIF of a gigabyte and a picture, in images, backgrounds and a style
+// sheet, and what hovering over a widget that has it must show.
+class HoveredTooltip {
+public:
+    HoveredTooltip() {
+        const std::string fifo = std::getenv("VELTRAM_TEST_FIFO");
+        const std::string picture = std::getenv("VELTRAM_TEST_PICTURE");
+        _picture = QImage(QString::fromStdString(picture));
+        std::vector<std::string> sources = _refused;
+        sources.push_back(picture);
+        html = paragraphOfImages(sources) + "<table background='" + fifo +
+               "'><tr><td background='/dev/zero'>cell</td><td style='background-image: url(" + fifo +
+               ")'>styled</td></tr></table><link rel='stylesheet' href='" + fifo + "'>";
+    }
+
+    // Hovers over the widget and checks the toolkit's tooltip: its text is there, the refused images show
+    // as broken and the picture as itself.
+    void expectShownSafelyBy(QWidget* widget) const {
+        ASSERT_FALSE(_picture.isNull());
+        const QPoint inside(2, 2);
+        QHelpEvent event(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
+        QApplication::sendEvent(widget, &event);
+        ASSERT_TRUE(QToolTip::isVisible());
+        QLabel* tip = nullptr;
+        for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+            if (topLevel->objectName() == QLatin1String("qtooltip_label") && topLevel->isVisible()) {
+                tip = qobject_cast<QLabel*>(topLevel);
+            }
+        }
+        ASSERT_NE(tip, nullptr);
+        tip->grab();  // lays the text out and paints it
+        const QTextDocument* document = tip->findChild<QTextDocument*>();
+        ASSERT_NE(document, nullptr);
+        EXPECT_NE(document->toPlainText().indexOf(QLatin1String("styled")), -1);
+        const std::vector<QString> names = imageNames(document);
+        ASSERT_EQ(names.size(), _refused.size() + 1);
+        for (size_t image = 0; image < names.size(); image++) {
+            const QVariant resource = document->resource(QTextDocument::ImageResource, QUrl(names[image]));
+            const QImage shown = resource.userType() == QMetaType::QPixmap
+                                     ? resource.value<QPixmap>().toImage()
+                                     : resource.value<QImage>();
+            if (image < _refused.size()) {
+                EXPECT_TRUE(shown.isNull() || shown.size() == _broken) << _refused[image].substr(0, 40);
+            } else {
+                EXPECT_EQ(shown.size(), _picture.size()) << "the picture still shows";
+            }
+        }
+        QToolTip::hideText();
+    }
+
+    std::string html;
+
+private:
+    std::vector<std::string> _refused = refusedSources();
+    QImage _picture;
+    QSize _broken = brokenSize();
+};
+
+}  // namespace
+
+// The children of the test below. Without the rewrite the FIFO blocks the GUI thread inside the toolkit's
+// QToolTip::showText for good.
+TEST(DISABLED_TooltipsThroughTheGuardChild, Widget) {
+    const HoveredTooltip tooltip;
+    GButton button("hover");
+    button.setTooltip(tooltip.html);
+    guitest::onGui([&] { tooltip.expectShownSafelyBy(button.getWidget()); });
+    std::cout << "finished" << std::endl;
+}
+
+TEST(DISABLED_TooltipsThroughTheGuardChild, ToolbarItems) {
+    const HoveredTooltip tooltip;
+    GWindow window(300, 200);
+    window.addToolbarItem(tooltip.html, ":/no-such-image");
+    window.addToolbarItem("<b>" + tooltip.html + "</b>");  // an item without an icon shows its name
+    guitest::onGui([&] {
+        int hovered = 0;
+        for (QToolButton* button : window.getWidget()->findChild<QToolBar*>()->findChildren<QToolButton*>()) {
+            if (button->defaultAction() != nullptr) {
+                tooltip.expectShownSafelyBy(button);
+                hovered++;
+            }
+        }
+        EXPECT_EQ(hovered, 2);
+    });
+    std::cout << "finished" << std::endl;
+}
+
+TEST(TooltipsThroughTheGuard, WidgetsAndToolbarItemsNeitherBlockNorDecodeWithoutLimits) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath("small.png");
+    QImage small(7, 5, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(picture, "PNG"));
+    for (const char* child : {"Widget", "ToolbarItems"}) {
+        SCOPED_TRACE(child);
+        expectChildFinishes(std::string("DISABLED_TooltipsThroughTheGuardChild.") + child,
+                            {{"VELTRAM_TEST_PICTURE", picture.toStdString()}});
+    }
 }

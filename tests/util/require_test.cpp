@@ -72,6 +72,11 @@ TEST(Require, ComposesEveryCheckMessage) {
         {"2D double", [] { require::inRange2D(0.5, 2.0, 1.0, 1.0, "G::set"); },
          "G::set: value must be between (0.000000,0.000000)-(1.000000,1.000000) inclusive but was "
          "(0.500000,2.000000)"},
+        {"2D custom details for both",
+         [] { require::inRange2D(4, 12, 9, 9, "G::set", "row", "col", " is off"); }, "G::set: col is off"},
+        {"names from strings",
+         [] { require::inRange(7, 0, 5, std::string("G::") + "get", std::string("i")); },
+         "G::get: i must be between 0 and 5 inclusive but was 7"},
         {"message alone", [] { require::_errorMessage("C::op", "", ""); }, "C::op"},
     };
     for (const Case& c : cases) {
