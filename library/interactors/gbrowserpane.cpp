@@ -1,4 +1,5 @@
 #include "gbrowserpane.h"
+#include "gbrowserpane_internal.h"
 
 #include "fileutils.h"
 #include "gevent.h"

@@ -1,4 +1,5 @@
 #include "gbutton.h"
+#include "gbutton_internal.h"
 
 #include "filesystemlayer.h"
 #include "gevent.h"
@@ -11,32 +12,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QReadLocker>
-#include <QToolButton>
 #include <QWriteLocker>
-
-// The toolkit side of a button: a tool button rather than a push button, because only a tool button can
-// put its text under its picture.
-class _Internal_QPushButton : public QToolButton, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QPushButton(GButton* button, QWidget* parent = nullptr);
-
-    void detach() override;
-    QSize sizeHint() const override;
-
-signals:
-    void doubleClicked();
-
-public slots:
-    void handleClick();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    GButton* _gbutton;  // null once detached
-};
 
 namespace {
 
@@ -103,34 +79,27 @@ void _Internal_QPushButton::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---- GButton ----
 
-GButton::GButton(const std::string& text, const std::string& iconFileName, QWidget* parent) {
-    makeToolkitButton(parent);
-    setText(text);
-    if (!iconFileName.empty()) {
-        setIcon(iconFileName, true);
-    }
-    setVisible(false);
-}
+GButton::GButton(const std::string& text, const std::string& iconFileName, QWidget* parent)
+    : GButton(text, parent, [this, &iconFileName]() {
+          if (!iconFileName.empty()) {
+              setIcon(iconFileName, true);
+          }
+      }) {}
 
-GButton::GButton(const std::string& text, const QIcon& icon, QWidget* parent) {
-    makeToolkitButton(parent);
-    setText(text);
-    setIcon(icon);
-    setVisible(false);
-}
+GButton::GButton(const std::string& text, const QIcon& icon, QWidget* parent)
+    : GButton(text, parent, [this, &icon]() { setIcon(icon); }) {}
 
-GButton::GButton(const std::string& text, const QPixmap& icon, QWidget* parent) {
-    makeToolkitButton(parent);
-    setText(text);
-    setIcon(icon);
-    setVisible(false);
-}
+GButton::GButton(const std::string& text, const QPixmap& icon, QWidget* parent)
+    : GButton(text, parent, [this, &icon]() { setIcon(icon); }) {}
 
-void GButton::makeToolkitButton(QWidget* parent) {
+GButton::GButton(const std::string& text, QWidget* parent, const std::function<void()>& setPicture) {
     GThread::runOnQtGuiThread([this, parent]() {
         _iqpushbutton = new _Internal_QPushButton(this, getInternalParent(parent));
         attachToolkitWidget(_iqpushbutton);
     });
+    setText(text);
+    setPicture();
+    setVisible(false);
 }
 
 GButton::~GButton() {
@@ -262,5 +231,3 @@ void GButton::setIcon(const std::string& filename, bool retainIconSize) {
         recordTextPosition();
     });
 }
-
-#include "gbutton.moc"

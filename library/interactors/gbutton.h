@@ -4,6 +4,7 @@
 // click the mouse event "doubleclick". The toolkit side is a tool button, which can place its text beside,
 // under or without its picture.
 
+#include <functional>
 #include <string>
 
 #include "ginteractor.h"
@@ -53,8 +54,9 @@ public:
     virtual void setTextPosition(SwingConstants horizontal, SwingConstants vertical);
 
 private:
-    // The constructors' first step: the toolkit button, made on the GUI thread.
-    void makeToolkitButton(QWidget* parent);
+    // What every public constructor does: makes the toolkit button on the GUI thread, sets the text, lets
+    // setPicture give the picture, and hides the button until a container places it.
+    GButton(const std::string& text, QWidget* parent, const std::function<void()>& setPicture);
     // On the GUI thread, after a picture was applied: the toolkit resets the text position with it.
     void recordTextPosition();
 

@@ -1,4 +1,5 @@
 #include "gcheckbox.h"
+#include "gcheckbox_internal.h"
 
 #include "gthread.h"
 #include "require.h"
@@ -89,48 +90,23 @@ void GCheckBox::toggle() {
 // ---- _Internal_QCheckBox ----
 
 _Internal_QCheckBox::_Internal_QCheckBox(GCheckBox* checkBox, bool checked, QWidget* parent)
-    : QCheckBox(parent), _gcheckbox(checkBox) {
-    require::nonNull(checkBox, "_Internal_QCheckBox::constructor");
-    setObjectName(QString::fromStdString("_Internal_QCheckBox_" + std::to_string(checkBox->getID())));
-    setChecked(checked);
+    : _Internal_CheckableButtonSide(checkBox, "_Internal_QCheckBox", checked, parent) {
     // Connected only now, so the initial state fires nothing.
     connect(this, &QCheckBox::stateChanged, this, &_Internal_QCheckBox::handleStateChange);
 }
 
-void _Internal_QCheckBox::detach() {
-    _gcheckbox = nullptr;
-}
-
 void _Internal_QCheckBox::handleStateChange(int) {
-    if (_gcheckbox == nullptr) {
+    if (owner() == nullptr) {
         return;
     }
     // The listener may read the new state back, before the setter that caused it has returned.
-    _gcheckbox->refreshToolkitState();
-    widgetevents::fireChange(_gcheckbox);
-}
-
-void _Internal_QCheckBox::keyPressEvent(QKeyEvent* event) {
-    if (!widgetevents::keyTakenByListener(_gcheckbox, event, KEY_PRESSED, "keypress",
-                                          "_Internal_QCheckBox::keyPressEvent")) {
-        QCheckBox::keyPressEvent(event);
-    }
-}
-
-void _Internal_QCheckBox::keyReleaseEvent(QKeyEvent* event) {
-    if (!widgetevents::keyTakenByListener(_gcheckbox, event, KEY_RELEASED, "keyrelease",
-                                          "_Internal_QCheckBox::keyReleaseEvent")) {
-        QCheckBox::keyReleaseEvent(event);
-    }
+    owner()->refreshToolkitState();
+    widgetevents::fireChange(owner());
 }
 
 void _Internal_QCheckBox::mouseDoubleClickEvent(QMouseEvent* event) {
     require::nonNull(event, "_Internal_QCheckBox::mouseDoubleClickEvent", "event");
     QWidget::mouseDoubleClickEvent(event);  // passes the event on to the button's press handling
     emit doubleClicked();
-    widgetevents::fireDoubleClick(_gcheckbox, event);
-}
-
-QSize _Internal_QCheckBox::sizeHint() const {
-    return preferredSizeOr(QCheckBox::sizeHint());
+    widgetevents::fireDoubleClick(owner(), event);
 }

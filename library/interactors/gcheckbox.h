@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include <QCheckBox>
-
 #include "ginteractor.h"
 
 class _Internal_QCheckBox;
@@ -43,27 +41,4 @@ private:
     // Copied from the toolkit check box on the GUI thread, for the getters.
     std::string _text;
     bool _checked = false;
-};
-
-// The toolkit side: the toolkit check box, on the GUI thread only.
-class _Internal_QCheckBox : public QCheckBox, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QCheckBox(GCheckBox* checkBox, bool checked = false, QWidget* parent = nullptr);
-
-    void detach() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    QSize sizeHint() const override;
-
-signals:
-    void doubleClicked();
-
-public slots:
-    void handleStateChange(int);
-
-private:
-    GCheckBox* _gcheckbox;
 };

@@ -1,4 +1,5 @@
 #include "gchooser.h"
+#include "gchooser_internal.h"
 
 #include "gthread.h"
 #include "require.h"

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <QComboBox>
-
 #include "ginteractor.h"
 #include "vector.h"
 
@@ -70,28 +68,4 @@ private:
     int _selectedIndex = -1;
     std::string _selectedItem;
     bool _editable = false;
-};
-
-// The toolkit side: the toolkit combo box, on the GUI thread only.
-class _Internal_QComboBox : public QComboBox, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QComboBox(GChooser* chooser, QWidget* parent = nullptr);
-
-    void detach() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    QSize sizeHint() const override;
-
-    // Whether the list of items changed since the last call.
-    bool takeItemsChanged();
-
-public slots:
-    void handleChange();
-
-private:
-    GChooser* _gchooser;
-    // Set before the toolkit changes its list, so the copy the change event's listener reads is new.
-    bool _itemsChanged = true;
 };

@@ -1,6 +1,7 @@
 // The label and its toolkit side. What the label does with its mirror text shape is in the graphics
 // folder (glabel_gtext.cpp), beside the shapes, so that this folder needs no graphics header.
 #include "glabel.h"
+#include "glabel_internal.h"
 
 #include "filesystemlayer.h"
 #include "gevent.h"
@@ -11,34 +12,12 @@
 #include "widgetevents_internal.h"
 
 #include <QIcon>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QReadLocker>
 #include <QWriteLocker>
 
 #include <iostream>
-
-class _Internal_QLabel : public QLabel, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QLabel(GLabel* label, QWidget* parent = nullptr);
-
-    void detach() override;
-    QSize sizeHint() const override;
-
-signals:
-    void clicked();
-    void doubleClicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    GLabel* _glabel;  // null once detached
-};
 
 // ---- _Internal_QLabel ----
 
@@ -85,34 +64,27 @@ void _Internal_QLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---- GLabel ----
 
-GLabel::GLabel(const std::string& text, const std::string& iconFileName, QWidget* parent) {
-    makeToolkitLabel(parent);
-    setText(text);
-    if (!iconFileName.empty()) {
-        setIcon(iconFileName, true);
-    }
-    setVisible(false);
-}
+GLabel::GLabel(const std::string& text, const std::string& iconFileName, QWidget* parent)
+    : GLabel(text, parent, [this, &iconFileName]() {
+          if (!iconFileName.empty()) {
+              setIcon(iconFileName, true);
+          }
+      }) {}
 
-GLabel::GLabel(const std::string& text, const QIcon& icon, QWidget* parent) {
-    makeToolkitLabel(parent);
-    setText(text);
-    setIcon(icon);
-    setVisible(false);
-}
+GLabel::GLabel(const std::string& text, const QIcon& icon, QWidget* parent)
+    : GLabel(text, parent, [this, &icon]() { setIcon(icon); }) {}
 
-GLabel::GLabel(const std::string& text, const QPixmap& icon, QWidget* parent) {
-    makeToolkitLabel(parent);
-    setText(text);
-    setIcon(icon);
-    setVisible(false);
-}
+GLabel::GLabel(const std::string& text, const QPixmap& icon, QWidget* parent)
+    : GLabel(text, parent, [this, &icon]() { setIcon(icon); }) {}
 
-void GLabel::makeToolkitLabel(QWidget* parent) {
+GLabel::GLabel(const std::string& text, QWidget* parent, const std::function<void()>& setPicture) {
     GThread::runOnQtGuiThread([this, parent]() {
         _iqlabel = new _Internal_QLabel(this, getInternalParent(parent));
         attachToolkitWidget(_iqlabel);
     });
+    setText(text);
+    setPicture();
+    setVisible(false);
 }
 
 GLabel::~GLabel() {
@@ -221,5 +193,3 @@ void GLabel::setIcon(const std::string& filename, bool retainIconSize) {
         warnIfTextIsHidden();
     });
 }
-
-#include "glabel.moc"

@@ -10,6 +10,7 @@
 // The mirror outlives the label, since a canvas may still draw it: whoever ends its use deletes it.
 // The mirror's part of the label is built with the shapes, in the graphics folder.
 
+#include <functional>
 #include <string>
 
 #include "ginteractor.h"
@@ -77,8 +78,9 @@ public:
     void ensureGText();
 
 private:
-    // The constructors' first step: the toolkit label, made on the GUI thread.
-    void makeToolkitLabel(QWidget* parent);
+    // What every public constructor does: makes the toolkit label on the GUI thread, sets the text, lets
+    // setPicture give the picture, and hides the label until a container places it.
+    GLabel(const std::string& text, QWidget* parent, const std::function<void()>& setPicture);
     // The toolkit part of setText.
     void changeToolkitText(const std::string& text);
     // On the GUI thread, after a picture took the place of the text.

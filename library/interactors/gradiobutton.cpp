@@ -1,4 +1,5 @@
 #include "gradiobutton.h"
+#include "gradiobutton_internal.h"
 
 #include "gthread.h"
 #include "require.h"
@@ -105,22 +106,19 @@ void GRadioButton::toggle() {
 // ---- _Internal_QRadioButton ----
 
 _Internal_QRadioButton::_Internal_QRadioButton(GRadioButton* radioButton, bool checked, QWidget* parent)
-    : QRadioButton(parent), _gradioButton(radioButton) {
-    require::nonNull(radioButton, "_Internal_QRadioButton::constructor");
-    setObjectName(QString::fromStdString("_Internal_QRadioButton_" + std::to_string(radioButton->getID())));
-    setChecked(checked);
+    : _Internal_CheckableButtonSide(radioButton, "_Internal_QRadioButton", checked, parent) {
     connect(this, &QRadioButton::clicked, this, &_Internal_QRadioButton::handleClick);
     // Every change of the check, also the group's unchecking of this button, reaches the getters; only a
     // click fires an event.
     connect(this, &QRadioButton::toggled, this, [this]() {
-        if (_gradioButton != nullptr) {
-            _gradioButton->refreshToolkitState();
+        if (owner() != nullptr) {
+            owner()->refreshToolkitState();
         }
     });
 }
 
 void _Internal_QRadioButton::detach() {
-    _gradioButton = nullptr;
+    _Internal_CheckableButtonSide::detach();
     if (QButtonGroup* buttonGroup = group()) {
         buttonGroup->removeButton(this);
     }
@@ -129,37 +127,19 @@ void _Internal_QRadioButton::detach() {
 }
 
 void _Internal_QRadioButton::handleClick() {
-    if (_gradioButton == nullptr) {
+    if (owner() == nullptr) {
         return;
     }
-    _gradioButton->refreshToolkitState();
-    widgetevents::fireChange(_gradioButton);
-}
-
-void _Internal_QRadioButton::keyPressEvent(QKeyEvent* event) {
-    if (!widgetevents::keyTakenByListener(_gradioButton, event, KEY_PRESSED, "keypress",
-                                          "_Internal_QRadioButton::keyPressEvent")) {
-        QRadioButton::keyPressEvent(event);
-    }
-}
-
-void _Internal_QRadioButton::keyReleaseEvent(QKeyEvent* event) {
-    if (!widgetevents::keyTakenByListener(_gradioButton, event, KEY_RELEASED, "keyrelease",
-                                          "_Internal_QRadioButton::keyReleaseEvent")) {
-        QRadioButton::keyReleaseEvent(event);
-    }
+    owner()->refreshToolkitState();
+    widgetevents::fireChange(owner());
 }
 
 void _Internal_QRadioButton::mouseDoubleClickEvent(QMouseEvent* event) {
     require::nonNull(event, "_Internal_QRadioButton::mouseDoubleClickEvent", "event");
     QWidget::mouseDoubleClickEvent(event);  // passes the event on to the button's press handling
-    if (_gradioButton == nullptr) {
+    if (owner() == nullptr) {
         return;
     }
     emit doubleClicked();
-    widgetevents::fireDoubleClick(_gradioButton, event);
-}
-
-QSize _Internal_QRadioButton::sizeHint() const {
-    return preferredSizeOr(QRadioButton::sizeHint());
+    widgetevents::fireDoubleClick(owner(), event);
 }

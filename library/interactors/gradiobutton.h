@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <QRadioButton>
-
 #include "ginteractor.h"
 #include "map.h"
 
@@ -55,29 +53,4 @@ private:
 
     // Read and written on the GUI thread only, so it needs no lock.
     static Map<std::string, QButtonGroup*> _buttonGroups;
-};
-
-// The toolkit side: the toolkit radio button, on the GUI thread only.
-class _Internal_QRadioButton : public QRadioButton, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QRadioButton(GRadioButton* radioButton, bool checked = false, QWidget* parent = nullptr);
-
-    // Also takes the button out of its group: a button no library object answers for must not take the
-    // check from the group's live buttons, nor hold it where the program cannot see it.
-    void detach() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    QSize sizeHint() const override;
-
-signals:
-    void doubleClicked();
-
-public slots:
-    void handleClick();
-
-private:
-    GRadioButton* _gradioButton;
 };

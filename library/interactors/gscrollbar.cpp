@@ -1,4 +1,5 @@
 #include "gscrollbar.h"
+#include "gscrollbar_internal.h"
 
 #include "gthread.h"
 #include "rangechecks_internal.h"

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <QScrollBar>
-
 #include "ginteractor.h"
 
 class _Internal_QScrollBar;
@@ -55,22 +53,4 @@ private:
     int _value = 0;
     int _extent = 0;
     bool _vertical = false;
-};
-
-// The toolkit side: the toolkit scroll bar, on the GUI thread only.
-class _Internal_QScrollBar : public QScrollBar, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QScrollBar(GScrollBar* scrollBar, Qt::Orientation orientation = Qt::Vertical,
-                         QWidget* parent = nullptr);
-
-    void detach() override;
-    QSize sizeHint() const override;
-
-public slots:
-    void handleValueChange(int);
-
-private:
-    GScrollBar* _gscrollBar;
 };

@@ -1,4 +1,5 @@
 #include "gscrollpane.h"
+#include "gscrollpane_internal.h"
 
 #include "glayout.h"
 #include "gthread.h"

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include <QScrollArea>
-
 #include "ginteractor.h"
 
 class _Internal_QScrollArea;
@@ -49,13 +47,4 @@ private:
     ScrollBarPolicy _verticalScrollBarPolicy = SCROLLBAR_AS_NEEDED;
     // Copied from the toolkit scroll area on the GUI thread, for the getter.
     bool _interactorStretch = false;
-};
-
-// The toolkit side: the toolkit scroll area, on the GUI thread only. It fires nothing, so it keeps no
-// pointer back to its owner.
-class _Internal_QScrollArea : public QScrollArea, public _Internal_QWidget {
-public:
-    _Internal_QScrollArea(GScrollPane* scrollPane, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
 };

@@ -1,4 +1,5 @@
 #include "gslider.h"
+#include "gslider_internal.h"
 
 #include "gthread.h"
 #include "rangechecks_internal.h"

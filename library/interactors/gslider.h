@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <QSlider>
-
 #include "ginteractor.h"
 
 class _Internal_QSlider;
@@ -69,24 +67,4 @@ private:
     int _tickInterval = 0;
     bool _vertical = false;
     bool _paintTicks = false;
-};
-
-// The toolkit side: the toolkit slider, on the GUI thread only.
-class _Internal_QSlider : public QSlider, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QSlider(GSlider* slider, Qt::Orientation orientation = Qt::Horizontal,
-                      QWidget* parent = nullptr);
-
-    void detach() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    QSize sizeHint() const override;
-
-public slots:
-    void handleChange(int);
-
-private:
-    GSlider* _gslider;
 };

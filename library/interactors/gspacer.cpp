@@ -1,4 +1,5 @@
 #include "gspacer.h"
+#include "gspacer_internal.h"
 
 #include "ginteractor_internal.h"
 #include "gthread.h"

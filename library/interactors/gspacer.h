@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include <QWidget>
-
 #include "ginteractor.h"
 
 class _Internal_QSpacer;
@@ -21,13 +19,4 @@ public:
 
 private:
     _Internal_QSpacer* _iqspacer = nullptr;  // owned by its toolkit parent
-};
-
-// The toolkit side: a plain toolkit widget of a fixed size, on the GUI thread only. It fires nothing, so it
-// keeps no pointer back to its owner.
-class _Internal_QSpacer : public QWidget, public _Internal_QWidget {
-public:
-    _Internal_QSpacer(GSpacer* spacer, double width, double height, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
 };

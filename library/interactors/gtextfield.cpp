@@ -1,10 +1,12 @@
 #include "gtextfield.h"
+#include "gtextfield_internal.h"
 
 #include "gevent.h"
 #include "gthread.h"
 #include "localeformat.h"
 #include "require.h"
 #include "stringlib.h"
+#include "widgetevents_internal.h"
 
 #include <QCompleter>
 #include <QFontMetricsF>
@@ -13,189 +15,123 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 namespace {
 
 const int TOOLKIT_NO_MAX_LENGTH = 32767;  // what a line edit's maximum length is when none was set
-
-void fireNamed(GTextField* owner, EventClass eventClass, EventType eventType, const std::string& name) {
-    GEvent event(eventClass, eventType, name, owner);
-    event.setActionCommand(owner->getActionCommand());
-    owner->fireEvent(event);
-}
 
 // The owner is read again after each step through its reference: a listener may destroy the field, which
 // detaches this toolkit side.
 void pressKey(GTextField* const& owner, QKeyEvent* event, const std::string& caller,
               const std::function<void()>& runToolkitHandling) {
     require::nonNull(event, caller, "event");
-    if (owner == nullptr) {
+    if (owner != nullptr && owner->isAcceptingEvent("action")) {
         runToolkitHandling();
-        return;
-    }
-    if (owner->isAcceptingEvent("action")) {
-        runToolkitHandling();
-        if (owner != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            fireNamed(owner, ACTION_EVENT, ACTION_PERFORMED, "action");
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            widgetevents::fireOwnerEvent(owner, ACTION_EVENT, ACTION_PERFORMED, "action");
         }
         return;
     }
-    if (owner->isAcceptingEvent("keypress")) {
-        event->accept();
-        owner->fireGEvent(event, KEY_PRESSED, "keypress");
-        if (!event->isAccepted()) {
-            return;  // the listener kept the key from the widget
-        }
+    if (!widgetevents::keyTakenByListener(owner, event, KEY_PRESSED, "keypress", caller)) {
+        runToolkitHandling();
     }
-    runToolkitHandling();
 }
 
 void releaseKey(GTextField* const& owner, QKeyEvent* event, const std::string& caller,
                 const std::function<void()>& runToolkitHandling) {
-    require::nonNull(event, caller, "event");
-    if (owner != nullptr && owner->isAcceptingEvent("keyrelease")) {
-        event->accept();
-        owner->fireGEvent(event, KEY_RELEASED, "keyrelease");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::keyTakenByListener(owner, event, KEY_RELEASED, "keyrelease", caller)) {
+        runToolkitHandling();
     }
-    runToolkitHandling();
 }
 
 void fireTextChange(GTextField* const& owner, bool alsoStateChange) {
-    if (owner == nullptr) {
-        return;
+    widgetevents::fireOwnerEvent(owner, KEY_EVENT, KEY_TYPED, "textchange");
+    if (alsoStateChange) {
+        widgetevents::fireOwnerEvent(owner, CHANGE_EVENT, STATE_CHANGED, "statechange");
     }
-    fireNamed(owner, KEY_EVENT, KEY_TYPED, "textchange");
-    if (alsoStateChange && owner != nullptr) {
-        fireNamed(owner, CHANGE_EVENT, STATE_CHANGED, "statechange");
-    }
-}
-
-std::string objectNameFor(const char* className, const GTextField* owner) {
-    return std::string(className) + "_" + std::to_string(owner->getID());
 }
 
 }  // namespace
 
-// ---- _Internal_QLineEdit ----
+// ---- the toolkit sides ----
+
+template <typename ToolkitEdit>
+_Internal_TextFieldSide<ToolkitEdit>::_Internal_TextFieldSide(GTextField* owner, const std::string& className,
+                                                              QWidget* parent)
+    : ToolkitEdit(parent), _owner(owner), _className(className) {
+    require::nonNull(owner, className + "::constructor");
+    this->setObjectName(QString::fromStdString(className + "_" + std::to_string(owner->getID())));
+}
+
+template <typename ToolkitEdit>
+void _Internal_TextFieldSide<ToolkitEdit>::detach() {
+    _owner = nullptr;
+}
+
+template <typename ToolkitEdit>
+void _Internal_TextFieldSide<ToolkitEdit>::keyPressEvent(QKeyEvent* event) {
+    pressKey(_owner, event, _className + "::keyPressEvent",
+             [this, event]() { ToolkitEdit::keyPressEvent(event); });
+}
+
+template <typename ToolkitEdit>
+void _Internal_TextFieldSide<ToolkitEdit>::keyReleaseEvent(QKeyEvent* event) {
+    // The line edit has no key-release handling of its own: the generic widget's runs.
+    releaseKey(_owner, event, _className + "::keyReleaseEvent",
+               [this, event]() { ToolkitEdit::keyReleaseEvent(event); });
+}
+
+template <typename ToolkitEdit>
+QSize _Internal_TextFieldSide<ToolkitEdit>::sizeHint() const {
+    return preferredSizeOr(ToolkitEdit::sizeHint());
+}
+
+template <typename ToolkitEdit>
+void _Internal_TextFieldSide<ToolkitEdit>::handleTextChange(const QString&) {
+    if (_owner != nullptr) {
+        _owner->refreshToolkitState();  // the getters see the new text before any listener runs
+    }
+    fireTextChange(_owner, /* alsoStateChange */ std::is_same<ToolkitEdit, QLineEdit>::value);
+}
+
+template <typename ToolkitSpinBox, typename Value>
+_Internal_SpinFieldSide<ToolkitSpinBox, Value>::_Internal_SpinFieldSide(GTextField* owner,
+                                                                        const std::string& className,
+                                                                        Value min, Value max, Value step,
+                                                                        QWidget* parent)
+    : _Internal_TextFieldSide<ToolkitSpinBox>(owner, className, parent) {
+    this->setRange(min, max);
+    this->setSingleStep(step);
+    // The spin box's own text signal stays quiet while the text does not change its value (an intermediate
+    // "-", a repeated number); its line edit reports every change of what is shown.
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, this,
+                     &_Internal_TextFieldSide<ToolkitSpinBox>::handleTextChange);
+}
+
+template <typename ToolkitSpinBox, typename Value>
+QLineEdit* _Internal_SpinFieldSide<ToolkitSpinBox, Value>::lineEdit() const {
+    return ToolkitSpinBox::lineEdit();
+}
+
+template class _Internal_TextFieldSide<QLineEdit>;
+template class _Internal_TextFieldSide<QSpinBox>;
+template class _Internal_TextFieldSide<QDoubleSpinBox>;
+template class _Internal_SpinFieldSide<QSpinBox, int>;
+template class _Internal_SpinFieldSide<QDoubleSpinBox, double>;
 
 _Internal_QLineEdit::_Internal_QLineEdit(GTextField* owner, QWidget* parent)
-    : QLineEdit(parent), _owner(owner) {
-    require::nonNull(owner, "_Internal_QLineEdit::constructor");
-    setObjectName(QString::fromStdString(objectNameFor("_Internal_QLineEdit", owner)));
+    : _Internal_TextFieldSide<QLineEdit>(owner, "_Internal_QLineEdit", parent) {
     connect(this, &QLineEdit::textChanged, this, &_Internal_QLineEdit::handleTextChange);
 }
 
-void _Internal_QLineEdit::detach() {
-    _owner = nullptr;
-}
-
-void _Internal_QLineEdit::keyPressEvent(QKeyEvent* event) {
-    pressKey(_owner, event, "_Internal_QLineEdit::keyPressEvent",
-             [this, event]() { QLineEdit::keyPressEvent(event); });
-}
-
-void _Internal_QLineEdit::keyReleaseEvent(QKeyEvent* event) {
-    // The line edit has no key-release handling of its own: the generic widget's runs.
-    releaseKey(_owner, event, "_Internal_QLineEdit::keyReleaseEvent",
-               [this, event]() { QLineEdit::keyReleaseEvent(event); });
-}
-
-QSize _Internal_QLineEdit::sizeHint() const {
-    return preferredSizeOr(QLineEdit::sizeHint());
-}
-
-void _Internal_QLineEdit::handleTextChange(const QString&) {
-    if (_owner != nullptr) {
-        _owner->refreshToolkitState();  // the getters see the new text before any listener runs
-    }
-    fireTextChange(_owner, /* alsoStateChange */ true);
-}
-
-// ---- _Internal_QSpinBox ----
-
 _Internal_QSpinBox::_Internal_QSpinBox(GTextField* owner, int min, int max, int step, QWidget* parent)
-    : QSpinBox(parent), _owner(owner) {
-    require::nonNull(owner, "_Internal_QSpinBox::constructor");
-    setObjectName(QString::fromStdString(objectNameFor("_Internal_QSpinBox", owner)));
-    setRange(min, max);
-    setSingleStep(step);
-    // The spin box's own text signal stays quiet while the text does not change its value (an intermediate
-    // "-", a repeated number); its line edit reports every change of what is shown.
-    connect(lineEdit(), &QLineEdit::textChanged, this, &_Internal_QSpinBox::handleTextChange);
-}
-
-void _Internal_QSpinBox::detach() {
-    _owner = nullptr;
-}
-
-QLineEdit* _Internal_QSpinBox::lineEdit() const {
-    return QSpinBox::lineEdit();
-}
-
-void _Internal_QSpinBox::keyPressEvent(QKeyEvent* event) {
-    pressKey(_owner, event, "_Internal_QSpinBox::keyPressEvent",
-             [this, event]() { QSpinBox::keyPressEvent(event); });
-}
-
-void _Internal_QSpinBox::keyReleaseEvent(QKeyEvent* event) {
-    releaseKey(_owner, event, "_Internal_QSpinBox::keyReleaseEvent",
-               [this, event]() { QSpinBox::keyReleaseEvent(event); });
-}
-
-QSize _Internal_QSpinBox::sizeHint() const {
-    return preferredSizeOr(QSpinBox::sizeHint());
-}
-
-void _Internal_QSpinBox::handleTextChange(const QString&) {
-    if (_owner != nullptr) {
-        _owner->refreshToolkitState();  // the getters see the new text before any listener runs
-    }
-    fireTextChange(_owner, /* alsoStateChange */ false);
-}
-
-// ---- _Internal_QDoubleSpinBox ----
+    : _Internal_SpinFieldSide<QSpinBox, int>(owner, "_Internal_QSpinBox", min, max, step, parent) {}
 
 _Internal_QDoubleSpinBox::_Internal_QDoubleSpinBox(GTextField* owner, double min, double max, double step,
                                                    QWidget* parent)
-    : QDoubleSpinBox(parent), _owner(owner) {
-    require::nonNull(owner, "_Internal_QDoubleSpinBox::constructor");
-    setObjectName(QString::fromStdString(objectNameFor("_Internal_QDoubleSpinBox", owner)));
-    setRange(min, max);
-    setSingleStep(step);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &_Internal_QDoubleSpinBox::handleTextChange);
-}
-
-void _Internal_QDoubleSpinBox::detach() {
-    _owner = nullptr;
-}
-
-QLineEdit* _Internal_QDoubleSpinBox::lineEdit() const {
-    return QDoubleSpinBox::lineEdit();
-}
-
-void _Internal_QDoubleSpinBox::keyPressEvent(QKeyEvent* event) {
-    pressKey(_owner, event, "_Internal_QDoubleSpinBox::keyPressEvent",
-             [this, event]() { QDoubleSpinBox::keyPressEvent(event); });
-}
-
-void _Internal_QDoubleSpinBox::keyReleaseEvent(QKeyEvent* event) {
-    releaseKey(_owner, event, "_Internal_QDoubleSpinBox::keyReleaseEvent",
-               [this, event]() { QDoubleSpinBox::keyReleaseEvent(event); });
-}
-
-QSize _Internal_QDoubleSpinBox::sizeHint() const {
-    return preferredSizeOr(QDoubleSpinBox::sizeHint());
-}
-
-void _Internal_QDoubleSpinBox::handleTextChange(const QString&) {
-    if (_owner != nullptr) {
-        _owner->refreshToolkitState();  // the getters see the new text before any listener runs
-    }
-    fireTextChange(_owner, /* alsoStateChange */ false);
-}
+    : _Internal_SpinFieldSide<QDoubleSpinBox, double>(owner, "_Internal_QDoubleSpinBox", min, max, step,
+                                                      parent) {}
 
 // ---- GTextField: life ----
 

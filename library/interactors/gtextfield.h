@@ -14,74 +14,13 @@
 #include <initializer_list>
 #include <string>
 
-#include <QDoubleSpinBox>
-#include <QLineEdit>
-#include <QSpinBox>
-
 #include "ginteractor.h"
 #include "vector.h"
 
-class GTextField;
-class QKeyEvent;
-
-// The toolkit sides, one per input type; each fires its owner's events until detached. GUI thread only.
-class _Internal_QLineEdit : public QLineEdit, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QLineEdit(GTextField* owner, QWidget* parent = nullptr);
-
-    void detach() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    QSize sizeHint() const override;
-
-public slots:
-    void handleTextChange(const QString&);
-
-private:
-    GTextField* _owner;
-};
-
-class _Internal_QSpinBox : public QSpinBox, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QSpinBox(GTextField* owner, int min, int max, int step = 1, QWidget* parent = nullptr);
-
-    void detach() override;
-    // The spin box's own line edit, which holds its text.
-    virtual QLineEdit* lineEdit() const;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    QSize sizeHint() const override;
-
-public slots:
-    void handleTextChange(const QString&);
-
-private:
-    GTextField* _owner;
-};
-
-class _Internal_QDoubleSpinBox : public QDoubleSpinBox, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QDoubleSpinBox(GTextField* owner, double min, double max, double step = 0.1,
-                             QWidget* parent = nullptr);
-
-    void detach() override;
-    virtual QLineEdit* lineEdit() const;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    QSize sizeHint() const override;
-
-public slots:
-    void handleTextChange(const QString&);
-
-private:
-    GTextField* _owner;
-};
+class _Internal_QDoubleSpinBox;
+class _Internal_QLineEdit;
+class _Internal_QSpinBox;
+class QLineEdit;
 
 class GTextField : public GInteractor {
 public:
@@ -157,9 +96,8 @@ protected:
     void captureToolkitState() override;
 
 private:
-    friend class _Internal_QLineEdit;
-    friend class _Internal_QSpinBox;
-    friend class _Internal_QDoubleSpinBox;
+    template <typename ToolkitEdit>
+    friend class _Internal_TextFieldSide;
 
     // The line edit that holds the text: the field's own, or its spin box's. GUI thread only.
     QLineEdit* textLineEdit() const;

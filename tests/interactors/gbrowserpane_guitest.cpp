@@ -1,6 +1,7 @@
 // The browser pane, driven from the program thread as a program drives it, on pages written to a temporary
 // folder; toolkit state is read and mouse events are sent on the GUI thread.
 #include "gbrowserpane.h"
+#include "gbrowserpane_internal.h"
 
 #include "clicktesting.h"
 #include "errormessage.h"

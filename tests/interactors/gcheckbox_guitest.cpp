@@ -1,5 +1,6 @@
 // Check boxes: their state, the "change" events every change of it fires, keys and double clicks.
 #include "gcheckbox.h"
+#include "gcheckbox_internal.h"
 
 #include "guitest.h"
 #include "widgettesthost.h"

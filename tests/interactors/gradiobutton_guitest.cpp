@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QRadioButton>
 
 #include <memory>
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <memory>

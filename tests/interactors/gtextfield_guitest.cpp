@@ -1,6 +1,7 @@
 // The text field in its three input types, driven from the program thread; toolkit state is read and
 // toolkit key events are sent on the GUI thread.
 #include "gtextfield.h"
+#include "gtextfield_internal.h"
 
 #include "errormessage.h"
 #include "guitest.h"
