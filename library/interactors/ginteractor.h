@@ -5,9 +5,10 @@
 //
 // How a widget is written (every widget, the window's widgets, the canvas and the console keep these rules):
 //
-// 1. Two classes in one file pair: the library class (GButton, derived from GInteractor) and its toolkit-side
-//    class (_Internal_QPushButton, derived first from the toolkit widget, second from _Internal_QWidget) with
-//    a back pointer to its owner. What only library sources need goes into a *_internal.h header.
+// 1. Two classes: the library class (GButton, derived from GInteractor) in gbutton.h/gbutton.cpp, and its
+//    toolkit-side class (_Internal_QPushButton, derived first from the toolkit widget, second from
+//    _Internal_QWidget, with a back pointer to its owner) in gbutton_internal.h, which only library sources
+//    and tests include; the public header at most forward-declares it.
 // 2. The toolkit widget is made, changed and destroyed only on the GUI thread: the constructor makes it in
 //    one GThread::runOnQtGuiThread closure, with getInternalParent(parent) as its toolkit parent, and calls
 //    attachToolkitWidget in that same closure. The toolkit object name is the class name, "_" and getID().
