@@ -99,9 +99,7 @@ void setEveryCell(benchmark::State& state, bool withListener) {
                 const std::string value = cellText(row, column);
                 const auto start = std::chrono::steady_clock::now();
                 shown.table->set(row, column, value);
-                micros.push_back(
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                        .count());
+                micros.push_back(anchortiming::microsSince(start));
             }
         }
         libraryMillis = anchortiming::millisSince(loopStart);
