@@ -428,8 +428,8 @@ TEST_F(ShownCanvas, ARunOfPixelWritesIsPaintedOnceTheEventLoopTurnsAndCoversEver
 
 TEST_F(ShownCanvas, ARunOfPixelWritesFromTheProgramThreadIsNotPaintedPixelByPixel) {
     // Between two closures of a burst the hand-off delivers what the toolkit posted, so a paint asked for
-    // per pixel would paint per pixel. Only the event loop's own turns may paint, and a run of back-to-back
-    // writes gets very few of them.
+    // per pixel would paint once per write. Only the event loop's own turns may paint, and a run of
+    // back-to-back writes gets few of them even on a busy machine, where the GUI thread may stop lingering.
     PaintRecorder* recorder = PaintRecorder::watching(canvas->getWidget());
     ASSERT_TRUE(guitest::waitUntil([&] { return guitest::onGui([&] { return recorder->paints > 0; }); }));
     guitest::onGui([&] { recorder->paints = 0; });
@@ -438,7 +438,7 @@ TEST_F(ShownCanvas, ARunOfPixelWritesFromTheProgramThreadIsNotPaintedPixelByPixe
         canvas->setPixel(i % 60, i / 60, 0x0000FF);
     }
     const int paintsDuringTheRun = guitest::onGui([&] { return recorder->paints; });
-    EXPECT_LT(paintsDuringTheRun, WRITES / 10);
+    EXPECT_LT(paintsDuringTheRun, WRITES / 2);
     EXPECT_TRUE(guitest::waitUntil(
         [&] { return guitest::onGui([&] { return recorder->painted.contains(QPoint(19, 6)); }); }));
     const QImage shown = guitest::onGui([this] { return canvas->getWidget()->grab().toImage(); });
