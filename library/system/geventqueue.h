@@ -6,7 +6,8 @@
 // A program hands over its work in bursts (line after line of output, shape after shape). Waking the GUI
 // thread from its sleep costs far more than running a small closure, so once awake the GUI thread lingers:
 // after each closure it keeps watching the queue for a moment and takes the next one without a signal, as
-// the caller yields for a moment before it blocks. The event loop is never kept longer than one slice.
+// the caller watches for its own closure's end before it blocks. The event loop is never kept longer than
+// one slice.
 
 #include "gevent.h"
 
