@@ -1,13 +1,16 @@
 #pragma once
-// Timing helpers for the benchmarks that set a library operation beside the bare toolkit doing the same
-// work in the same process: wall-clock time, per-call medians (which a loaded machine disturbs far less
-// than totals), and the cost of the hand-offs alone, so that a ratio can be shown with and without them.
+// Timing helpers for every benchmark that sets a library operation beside the bare toolkit doing the same
+// work in the same process: the machine is shared and its load changes from minute to minute, so only a
+// ratio taken within one round means much. Wall-clock time, medians (which a loaded machine disturbs far
+// less than totals), the spread of several rounds, and the cost of the hand-offs alone, so that a ratio can
+// be shown with and without them.
 #include "gthread.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace anchortiming {
@@ -20,12 +23,27 @@ inline double microsSince(std::chrono::steady_clock::time_point start) {
     return millisSince(start) * 1000;
 }
 
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return millisSince(start) / 1000;
+}
+
 inline double medianOf(std::vector<double> values) {
     if (values.empty()) {
         return 0;
     }
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
+}
+
+// Sets name_min, name_median and name_max from the values of the rounds.
+inline void reportRounds(benchmark::State& state, const std::string& name, std::vector<double> values) {
+    if (values.empty()) {
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_median"] = values[values.size() / 2];
+    state.counters[name + "_max"] = values.back();
 }
 
 // The median time of one empty synchronous hand-off from the calling thread to the GUI thread, over that

@@ -27,32 +27,14 @@ namespace {
 const int kShapes = 10000;
 const int kSide = 100;  // 100 x 100 = 10,000 pixels
 
-// A shown canvas inside a host window that is never closed while the benchmarks run.
-struct ShownCanvas {
-    ShownCanvas(int width, int height) {
-        GThread::runOnQtGuiThread([this, width, height]() {
-            host = new QWidget();
-            host->setAttribute(Qt::WA_QuitOnClose, false);
-            host->resize(width, height);
-        });
-        canvas = std::make_unique<GCanvas>(width, height, 0xffffff, host);
-        GThread::runOnQtGuiThread([this]() {
-            canvas->getWidget()->show();
-            host->show();
-        });
-    }
-    ~ShownCanvas() {
-        canvas.reset();
-        GThread::runOnQtGuiThread([this]() { delete host; });
-    }
-
-    QWidget* host = nullptr;
-    std::unique_ptr<GCanvas> canvas;
+// A shown canvas of the given size.
+struct ShownCanvas : benchmarkmain::ShownInWindow<GCanvas> {
+    ShownCanvas(int width, int height) : ShownInWindow(width, height, width, height, 0xffffff) {}
 };
 
 void BM_RepaintTenThousandShapes(benchmark::State& state) {
     ShownCanvas shown(800, 600);
-    GCanvas& canvas = *shown.canvas;
+    GCanvas& canvas = *shown.interactor;
     std::vector<std::unique_ptr<GObject>> shapes;
     shapes.reserve(kShapes);
     canvas.setAutoRepaint(false);  // building the scene is not what is measured
@@ -101,8 +83,8 @@ double toolkitPixelLoopMillis(QWidget* shownWidget, int color) {
 
 void BM_SetPixelOneAtATime(benchmark::State& state) {
     ShownCanvas shown(kSide, kSide);
-    GCanvas& canvas = *shown.canvas;
-    const double toolkitMillis = toolkitPixelLoopMillis(shown.host, 0x123456);
+    GCanvas& canvas = *shown.interactor;
+    const double toolkitMillis = toolkitPixelLoopMillis(shown.window, 0x123456);
     const double handOffMicros = anchortiming::emptyHandOffMedianMicros(kSide * kSide);
     double libraryMillis = 0;
     std::vector<double> micros;
@@ -139,7 +121,7 @@ BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->
 
 void BM_SetPixelsBatched(benchmark::State& state) {
     ShownCanvas shown(kSide, kSide);
-    GCanvas& canvas = *shown.canvas;
+    GCanvas& canvas = *shown.interactor;
     Grid<int> pixels(kSide, kSide);
     int color = 0;
     for (auto _ : state) {

@@ -4,10 +4,10 @@
 // by side with the toolkit's own blocking queued call, back to back (the GUI thread still awake) and spaced
 // out (asleep by the next call). Runs the way a program does: the event loop on the main thread, the
 // benchmarks on the program thread, started by the library's own start-up.
+#include "anchortiming.h"
 #include "benchmarkmain.h"
 #include "gthread.h"
 #include "qtgui.h"
-#include "ratios.h"
 
 #include <QMetaObject>
 
@@ -30,8 +30,7 @@ void BM_SyncHandoffRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         GThread::runOnQtGuiThread([]() { guiCounter++; });
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(anchortiming::microsSince(start));
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
@@ -53,8 +52,7 @@ void BM_SyncHandoffBusyClosure(benchmark::State& state) {
                 guiCounter++;
             }
         });
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(anchortiming::microsSince(start));
     }
     std::sort(micros.begin(), micros.end());
     const double busyMicros = static_cast<double>(busy.count());
@@ -93,10 +91,9 @@ double medianRoundTripMicros(const std::function<void()>& call, std::chrono::mic
         }
         const auto start = std::chrono::steady_clock::now();
         call();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(anchortiming::microsSince(start));
     }
-    return benchratios::median(micros);
+    return anchortiming::medianOf(std::move(micros));
 }
 
 // Rounds of the library's empty synchronous hand-off and the toolkit's blocking queued call, one after the
@@ -119,9 +116,9 @@ void BM_SyncHandoffAgainstBlockingQueuedCall(benchmark::State& state) {
             anchorMicros.push_back(medianRoundTripMicros(anchor, pause));
             ratios.push_back(libraryMicros.back() / anchorMicros.back());
         }
-        benchratios::report(state, "library_us", libraryMicros);
-        benchratios::report(state, "anchor_us", anchorMicros);
-        benchratios::report(state, "ratio", ratios);
+        anchortiming::reportRounds(state, "library_us", libraryMicros);
+        anchortiming::reportRounds(state, "anchor_us", anchorMicros);
+        anchortiming::reportRounds(state, "ratio", ratios);
     }
 }
 BENCHMARK(BM_SyncHandoffAgainstBlockingQueuedCall)

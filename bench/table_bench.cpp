@@ -30,26 +30,8 @@ const int ROWS = 1000;
 const int COLUMNS = 100;
 
 // A shown window with the table in it, so that the table's events are built and its cells painted.
-struct ShownTable {
-    ShownTable(int rows, int columns) {
-        GThread::runOnQtGuiThread([this]() {
-            window = new QWidget();
-            window->setAttribute(Qt::WA_QuitOnClose, false);
-            window->resize(800, 600);
-        });
-        table = std::make_unique<GTable>(rows, columns, 0, 0, window);
-        GThread::runOnQtGuiThread([this]() {
-            table->getWidget()->setGeometry(0, 0, 800, 600);
-            table->getWidget()->show();
-            window->show();
-        });
-    }
-    ~ShownTable() {
-        table.reset();
-        GThread::runOnQtGuiThread([this]() { delete window; });
-    }
-    QWidget* window = nullptr;
-    std::unique_ptr<GTable> table;
+struct ShownTable : benchmarkmain::ShownInWindow<GTable> {
+    ShownTable(int rows, int columns) : ShownInWindow(800, 600, rows, columns, 0, 0) {}
 };
 
 std::string cellText(int row, int column) {
@@ -86,8 +68,8 @@ void setEveryCell(benchmark::State& state, bool withListener) {
     ShownTable shown(ROWS, COLUMNS);
     std::atomic<long> heard{0};
     if (withListener) {
-        shown.table->setEventListener("tableupdate",
-                                      [&heard]() { heard.fetch_add(1, std::memory_order_relaxed); });
+        shown.interactor->setEventListener("tableupdate",
+                                           [&heard]() { heard.fetch_add(1, std::memory_order_relaxed); });
     }
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(ROWS) * COLUMNS);
@@ -98,17 +80,15 @@ void setEveryCell(benchmark::State& state, bool withListener) {
             for (int column = 0; column < COLUMNS; column++) {
                 const std::string value = cellText(row, column);
                 const auto start = std::chrono::steady_clock::now();
-                shown.table->set(row, column, value);
-                micros.push_back(
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                        .count());
+                shown.interactor->set(row, column, value);
+                micros.push_back(anchortiming::microsSince(start));
             }
         }
         libraryMillis = anchortiming::millisSince(loopStart);
     }
     // The same calls made on the GUI thread itself, where no hand-off is needed: the library's own share.
     double onGuiThreadMillis = 0;
-    GTable& table = *shown.table;
+    GTable& table = *shown.interactor;
     GThread::runOnQtGuiThread([&table, &onGuiThreadMillis]() {
         const auto start = std::chrono::steady_clock::now();
         for (int row = 0; row < ROWS; row++) {
@@ -118,7 +98,7 @@ void setEveryCell(benchmark::State& state, bool withListener) {
         }
         onGuiThreadMillis = anchortiming::millisSince(start);
     });
-    shown.table->removeEventListener("tableupdate");
+    shown.interactor->removeEventListener("tableupdate");
     std::sort(micros.begin(), micros.end());
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["updates_heard"] = static_cast<double>(heard.load());
@@ -141,7 +121,7 @@ void BM_FillInOneCall(benchmark::State& state) {
     ShownTable shown(ROWS, COLUMNS);
     int round = 0;
     for (auto _ : state) {
-        shown.table->fill("value " + std::to_string(round++));
+        shown.interactor->fill("value " + std::to_string(round++));
     }
     state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
 }
@@ -149,10 +129,10 @@ BENCHMARK(BM_FillInOneCall)->Iterations(3)->UseRealTime()->Unit(benchmark::kMill
 
 void BM_ResizeAddsStyledCells(benchmark::State& state) {
     ShownTable shown(0, COLUMNS);
-    shown.table->setColumnBackground(3, 0x336699);
-    shown.table->setFont("Monospaced-12");
+    shown.interactor->setColumnBackground(3, 0x336699);
+    shown.interactor->setFont("Monospaced-12");
     for (auto _ : state) {
-        shown.table->resize(ROWS, COLUMNS);  // four formatting writes for each new cell
+        shown.interactor->resize(ROWS, COLUMNS);  // four formatting writes for each new cell
     }
     state.SetItemsProcessed(state.iterations() * ROWS * COLUMNS);
 }

@@ -4,24 +4,21 @@
 // to the GUI thread, with the event loop free to lay out and paint in between), and all appends made inside
 // one GUI-thread closure (the document's own cost). Then rounds side by side with a bare toolkit editor
 // filled by a cursor-insert loop on the GUI thread: the area's appends from the program thread, with a
-// "textchange" listener, against that loop; with the longest the event loop had to wait for its turn. Runs
+// "textchange" listener, against that loop; with the GUI thread's longest stall. Runs
 // the way a program does: the event loop on the main thread, the benchmarks on the program thread.
+#include "anchortiming.h"
+#include "benchmarkmain.h"
 #include "gtextarea.h"
 #include "gthread.h"
-#include "qtgui.h"
-#include "ratios.h"
+#include "guistallmeter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
-#include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -64,12 +61,12 @@ void runAppends(benchmark::State& state, const std::function<void(const std::fun
             }
             area->appendFormattedText(lineText(i), i % 7 == 0 ? "red" : "blue");
             if (i == WINDOW - 1) {
-                firstMs = std::chrono::duration<double, std::milli>(Clock::now() - windowStart).count();
+                firstMs = anchortiming::millisSince(windowStart);
             } else if (i == LINES - 1) {
-                lastMs = std::chrono::duration<double, std::milli>(Clock::now() - windowStart).count();
+                lastMs = anchortiming::millisSince(windowStart);
             }
         });
-        const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
+        const double totalS = anchortiming::secondsSince(start);
         state.counters["total_s"] = totalS;
         state.counters["first1000_ms"] = firstMs;
         state.counters["last1000_ms"] = lastMs;
@@ -99,54 +96,20 @@ void BM_AppendLinesOnGuiThread(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendLinesOnGuiThread)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The longest wait of the event loop for its turn while it lives (in steps of its 1 ms timer).
-class TurnWatch {
-public:
-    TurnWatch() {
-        GThread::runOnQtGuiThread([this]() {
-            _timer = new QTimer();
-            _timer->setInterval(1);
-            _timer->setTimerType(Qt::PreciseTimer);
-            QObject::connect(_timer, &QTimer::timeout, [this]() {
-                const double gap = _sinceLastTurn.restart();
-                _longestMs = std::max(_longestMs, gap);
-            });
-            _sinceLastTurn.start();
-            _timer->start();
-        });
-    }
-    ~TurnWatch() {
-        GThread::runOnQtGuiThread([this]() { delete _timer; });
-    }
-    double longestMs() {
-        double longest = 0;
-        GThread::runOnQtGuiThread([this, &longest]() { longest = _longestMs; });
-        return longest;
-    }
-
-private:
-    QTimer* _timer = nullptr;  // GUI thread only, as are the two below
-    QElapsedTimer _sinceLastTurn;
-    double _longestMs = 0;
-};
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // LINES appends from the program thread; the time until the last one is in the document.
 double libraryAppendSeconds(int& textChanges, double& longestStallMs) {
     std::unique_ptr<GTextArea> area = shownTextArea();
     textChanges = 0;
     area->setTextChangeListener([&textChanges]() { textChanges++; });
-    TurnWatch watch;
+    StallMeter meter;
+    meter.start();
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < LINES; i++) {
         area->appendFormattedText(lineText(i), i % 7 == 0 ? "red" : "blue");
     }
     area->getCursorPosition();  // a getter: the last appends are in the document
-    const double seconds = secondsSince(start);
-    longestStallMs = watch.longestMs();
+    const double seconds = anchortiming::secondsSince(start);
+    longestStallMs = meter.stop();
     return seconds;
 }
 
@@ -168,7 +131,7 @@ double anchorAppendSeconds() {
             cursor.movePosition(QTextCursor::End);
             cursor.insertText(QString::fromStdString(lineText(i)), i % 7 == 0 ? red : blue);
         }
-        seconds = secondsSince(start);
+        seconds = anchortiming::secondsSince(start);
     });
     return seconds;
 }
@@ -191,10 +154,10 @@ void BM_AppendsAgainstBareTextEdit(benchmark::State& state) {
                 state.SkipWithError("not one textchange per append");
             }
         }
-        benchratios::report(state, "library_s", library);
-        benchratios::report(state, "anchor_s", anchor);
-        benchratios::report(state, "ratio", ratios);
-        benchratios::report(state, "longest_stall_ms", stalls);
+        anchortiming::reportRounds(state, "library_s", library);
+        anchortiming::reportRounds(state, "anchor_s", anchor);
+        anchortiming::reportRounds(state, "ratio", ratios);
+        anchortiming::reportRounds(state, "longest_stall_ms", stalls);
         state.counters["textchanges_per_round"] = textChanges;
     }
 }
@@ -203,22 +166,5 @@ BENCHMARK(BM_AppendsAgainstBareTextEdit)->Iterations(1)->UseRealTime()->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    GThread::setGuiThread();
-    QtGui* gui = QtGui::instance();
-    gui->setArgs(argc, argv);
-    gui->initializeQt();
-    GThread::startStudentThread([]() -> int {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        GThread::runOnQtGuiThreadAsync([]() { QCoreApplication::exit(0); });
-        return 0;
-    });
-    gui->startEventLoop(false);
-    GThread::getStudentThread()->join();
-    return 0;
+    return benchmarkmain::runOnProgramThread(argc, argv);
 }

@@ -345,10 +345,10 @@ void GCanvas::writePixel(double x, double y, int argb) {
         if (image->valid(px, py)) {
             rowOf(*image, py)[px] = static_cast<QRgb>(argb);
         }
-        // Marked for the next paint rather than painted now: the toolkit joins the marks of a run of
-        // writes into one paint of their region when the event loop next turns.
+        // Marked for the next paint rather than painted now: a run of writes is painted once, when the
+        // event loop next turns.
         if (autoRepaint && _iqcanvas != nullptr) {
-            _iqcanvas->update(px, py, 1, 1);
+            _iqcanvas->markPixelForPaint(px, py);
         }
     });
 }
@@ -894,6 +894,19 @@ _Internal_QCanvas::_Internal_QCanvas(GCanvas* gcanvas, QWidget* parent) : QWidge
     require::nonNull(gcanvas, "_Internal_QCanvas::constructor");
     setObjectName(QString::fromStdString("_Internal_QCanvas_" + std::to_string(gcanvas->getID())));
     setMouseTracking(true);  // moves arrive without a button held
+    _pixelPaintTimer.setSingleShot(true);
+    _pixelPaintTimer.setInterval(0);
+    connect(&_pixelPaintTimer, &QTimer::timeout, this, [this]() {
+        update(_pixelsToPaint);
+        _pixelsToPaint = QRect();
+    });
+}
+
+void _Internal_QCanvas::markPixelForPaint(int x, int y) {
+    _pixelsToPaint |= QRect(x, y, 1, 1);
+    if (!_pixelPaintTimer.isActive()) {
+        _pixelPaintTimer.start();
+    }
 }
 
 template <typename ToolkitEvent>

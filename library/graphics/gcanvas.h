@@ -23,6 +23,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "gcompound.h"
@@ -220,6 +221,8 @@ public:
     void detach() override;
     // Makes the two values, truncated, the widget's minimum size.
     virtual void setCanvasSize(double width, double height);
+    // Marks the pixel for a paint at the event loop's next turn, together with every pixel marked before it.
+    void markPixelForPaint(int x, int y);
 
 signals:
     void doubleClicked();
@@ -242,5 +245,9 @@ private:
     template <typename ToolkitEvent>
     void fireIfAccepted(ToolkitEvent* event, EventType eventType, const char* eventName);
 
-    GCanvas* _gcanvas;  // not owned; null once detached
+    GCanvas* _gcanvas;     // not owned; null once detached
+    QRect _pixelsToPaint;  // the bounds of the pixels marked since the last update
+    // The event loop's next turn. A timer rather than update() per pixel: the hand-off delivers posted
+    // events between two closures, so each pixel's update request would paint on its own.
+    QTimer _pixelPaintTimer;
 };

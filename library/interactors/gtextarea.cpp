@@ -296,8 +296,19 @@ void _Internal_QTextEdit::commitAppends() {
 }
 
 void _Internal_QTextEdit::insertNextAppend() {
-    const QueuedAppend next = std::move(_queuedAppends.front());
+    QueuedAppend next = std::move(_queuedAppends.front());
     _queuedAppends.pop_front();
+    int appends = 1;
+    // Nobody hears the appends' own events, so nobody can look at the document between two of them: the
+    // ones that follow in the same format go in with this one, in one insert, which costs the document far
+    // less than one insert each.
+    if (_owner == nullptr || !_owner->isAcceptingEvent("textchange")) {
+        while (!_queuedAppends.empty() && _queuedAppends.front().format == next.format) {
+            next.text += _queuedAppends.front().text;
+            _queuedAppends.pop_front();
+            appends++;
+        }
+    }
     AppendsInserting inserting(_appendsInserting);
     if (_appendCursor.isNull()) {
         _appendCursor = QTextCursor(document());
@@ -310,7 +321,7 @@ void _Internal_QTextEdit::insertNextAppend() {
     } else {
         _appendCursor.insertText(next.text);  // the format in force at the end
     }
-    _unfiredTextChanges++;
+    _unfiredTextChanges += appends;
 }
 
 void _Internal_QTextEdit::closeAppendEdit() {

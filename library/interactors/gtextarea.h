@@ -82,6 +82,8 @@ private:
         std::optional<QTextCharFormat> format;
     };
 
+    // Puts the front append into the document; when nobody hears their events, the ones after it in the same
+    // format go in with it.
     void insertNextAppend();
     // Ends the open edit (the document is laid out once for all of it) and moves the widget's cursor to the
     // end, which brings the end into view.

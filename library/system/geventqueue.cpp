@@ -16,9 +16,9 @@ namespace {
 
 const double POLL_MS = 1;
 
-// Before blocking, a waiting caller yields for up to this long: the GUI thread usually answers within tens of
-// microseconds, and going to sleep and being woken costs more than that on a busy machine.
-const auto YIELD_BEFORE_BLOCKING = std::chrono::microseconds(200);
+// Before blocking, a waiting caller watches its flag for up to this long: the GUI thread usually answers
+// within tens of microseconds, and going to sleep and being woken costs more than that on a busy machine.
+const auto WATCH_BEFORE_BLOCKING = std::chrono::microseconds(200);
 
 // The GUI thread's side of the same bet: after a closure it watches the queue this long for the caller's next
 // one (a program that hands over work in a burst comes back within microseconds), ...
@@ -26,10 +26,14 @@ const auto LINGER_AFTER_CLOSURE = std::chrono::microseconds(200);
 // ... but it never keeps serving past this slice without giving the event loop a turn.
 const auto SERVING_SLICE = std::chrono::milliseconds(10);
 
-// One wake-up for every waiting caller (there is rarely more than one): each goes back to sleep unless its
-// own closure is done. Done is set under the lock, so that a caller that has just found its flag clear is
-// already waiting when the wake comes. Never destroyed, like the queue: a caller may still be waiting while
-// the process ends, and destroying a condition variable that has waiters can block the exit.
+// Of both waits, the first part spins on the core (see watchUntil), looking this many times between two
+// readings of the clock.
+const auto SPIN_BEFORE_YIELDING = std::chrono::microseconds(50);
+const int LOOKS_BETWEEN_CLOCK_READINGS = 16;
+
+// One wake-up for every blocked caller (there is rarely more than one): each goes back to sleep unless its
+// own closure is done. Never destroyed, like the queue: a caller may still be waiting while the process ends,
+// and destroying a condition variable that has waiters can block the exit.
 std::mutex& completionLock() {
     static std::mutex& lock = *new std::mutex();
     return lock;
@@ -40,10 +44,67 @@ std::condition_variable& completionWake() {
     return wake;
 }
 
+// The callers blocked on the wake, or about to block. In a burst nobody is: the caller is still watching
+// its flag when the GUI thread sets it, and the GUI thread then takes no lock and wakes nobody. Both sides
+// write their own variable and then read the other's, all sequentially consistent, so at least one of them
+// sees the other's write: either the GUI thread wakes the caller, or the caller finds its flag set before
+// it sleeps.
+std::atomic<int>& blockedCallers() {
+    static std::atomic<int>& count = *new std::atomic<int>(0);
+    return count;
+}
+
 void markDone(std::atomic<bool>& done) {
-    std::lock_guard<std::mutex> lock(completionLock());
-    done.store(true, std::memory_order_release);
-    completionWake().notify_all();
+    done.store(true, std::memory_order_seq_cst);
+    if (blockedCallers().load(std::memory_order_seq_cst) > 0) {
+        // Under the lock, so that a caller between its check and its sleep is already asleep when woken.
+        std::lock_guard<std::mutex> lock(completionLock());
+        completionWake().notify_all();
+    }
+}
+
+void blockUntilDone(const std::atomic<bool>& done) {
+    blockedCallers().fetch_add(1, std::memory_order_seq_cst);
+    {
+        std::unique_lock<std::mutex> lock(completionLock());
+        completionWake().wait(lock, [&done]() { return done.load(std::memory_order_seq_cst); });
+    }
+    blockedCallers().fetch_sub(1, std::memory_order_seq_cst);
+}
+
+// Tells the processor that this thread is spinning, so that it spends less and yields its core's other
+// hardware thread.
+inline void relaxWhileSpinning() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Watches the flag until it is set (true) or the time has come (false). The first stretch spins on the
+// core: a yield to the operating system hands the core to any other runnable process, and on a busy
+// machine that costs a whole time slice, milliseconds, where the other side answers within microseconds.
+// Only then does it yield between looks, and with a single core it never spins (the other side could not
+// run meanwhile).
+bool watchUntil(const std::atomic<bool>& flag, std::chrono::steady_clock::time_point until) {
+    static const bool spinning = std::thread::hardware_concurrency() > 1;
+    const auto spinUntil = std::min(until, std::chrono::steady_clock::now() + SPIN_BEFORE_YIELDING);
+    while (true) {
+        for (int look = 0; look < LOOKS_BETWEEN_CLOCK_READINGS; look++) {
+            if (flag.load(std::memory_order_acquire)) {
+                return true;
+            }
+            relaxWhileSpinning();
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) {
+            return flag.load(std::memory_order_acquire);
+        }
+        if (!spinning || now >= spinUntil) {
+            std::this_thread::yield();
+        }
+    }
 }
 
 }  // namespace
@@ -58,6 +119,7 @@ void GEventQueue::append(QueuedFunction item) {
     {
         std::unique_lock<std::shared_mutex> lock(_functionQueueLock);
         _functionQueue.push_back(std::move(item));
+        _functionsQueued.store(true, std::memory_order_release);
         signal = claimSignal();
     }
     if (signal) {
@@ -87,23 +149,17 @@ void GEventQueue::runOnQtGuiThreadSync(std::function<void()> func) {
         func();  // waiting here for the GUI thread would wait for ever
         return;
     }
-    auto completion = std::make_shared<Completion>();
-    append({std::move(func), completion});
+    Completion completion;
+    append({std::move(func), &completion});
 
     // Then it blocks until the GUI thread wakes it: a fixed sleep between polls would add up to a whole
-    // sleep to every call that takes longer than the yielding, which a burst of calls (a program printing
+    // sleep to every call that takes longer than the watching, which a burst of calls (a program printing
     // line after line) pays on every call.
-    const auto yieldUntil = std::chrono::steady_clock::now() + YIELD_BEFORE_BLOCKING;
-    GThread* self = GThread::getCurrentThread();
-    while (!completion->done.load(std::memory_order_acquire) &&
-           std::chrono::steady_clock::now() < yieldUntil) {
-        self->yield();
+    if (!watchUntil(completion.done, std::chrono::steady_clock::now() + WATCH_BEFORE_BLOCKING)) {
+        blockUntilDone(completion.done);
     }
-    std::unique_lock<std::mutex> lock(completionLock());
-    completionWake().wait(lock, [&completion]() { return completion->done.load(std::memory_order_acquire); });
-    lock.unlock();
-    if (completion->error) {
-        std::rethrow_exception(completion->error);
+    if (completion.error) {
+        std::rethrow_exception(completion.error);
     }
 }
 
@@ -157,6 +213,7 @@ bool GEventQueue::takeFunction(QueuedFunction& item, std::chrono::steady_clock::
             if (!_functionQueue.empty()) {
                 item = std::move(_functionQueue.front());
                 _functionQueue.pop_front();
+                _functionsQueued.store(!_functionQueue.empty(), std::memory_order_release);
                 _guiLingering = false;  // while the closure runs, appends signal (a nested loop serves them)
                 return true;
             }
@@ -167,16 +224,8 @@ bool GEventQueue::takeFunction(QueuedFunction& item, std::chrono::steady_clock::
             _guiLingering = true;
         }
         lingering = true;
-        // Reading alone, the appender's writing lock is not held up while the GUI thread watches.
-        while (std::chrono::steady_clock::now() < lingerUntil) {
-            {
-                std::shared_lock<std::shared_mutex> lock(_functionQueueLock);
-                if (!_functionQueue.empty()) {
-                    break;
-                }
-            }
-            std::this_thread::yield();
-        }
+        // Without the lock, so that the appender's writing lock is not held up while the GUI thread watches.
+        watchUntil(_functionsQueued, lingerUntil);
     }
 }
 
@@ -223,6 +272,7 @@ std::function<void()> GEventQueue::dequeue() {
     }
     QueuedFunction item = std::move(_functionQueue.front());
     _functionQueue.pop_front();
+    _functionsQueued.store(!_functionQueue.empty(), std::memory_order_release);
     lock.unlock();
     // A caller waiting for this closure would otherwise wait for ever.
     if (item.completion) {

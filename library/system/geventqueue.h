@@ -6,7 +6,8 @@
 // A program hands over its work in bursts (line after line of output, shape after shape). Waking the GUI
 // thread from its sleep costs far more than running a small closure, so once awake the GUI thread lingers:
 // after each closure it keeps watching the queue for a moment and takes the next one without a signal, as
-// the caller yields for a moment before it blocks. The event loop is never kept longer than one slice.
+// the caller watches for its own closure's end before it blocks. The event loop is never kept longer than
+// one slice.
 
 #include "gevent.h"
 
@@ -17,7 +18,6 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <shared_mutex>
 
 class GEventQueue : public QObject {
@@ -65,7 +65,9 @@ private:
 
     struct QueuedFunction {
         std::function<void()> func;
-        std::shared_ptr<Completion> completion;  // null for the asynchronous form
+        // On the waiting caller's stack, which it leaves only once done is set; null for the asynchronous
+        // form.
+        Completion* completion = nullptr;
     };
 
     GEventQueue() = default;
@@ -90,6 +92,9 @@ private:
     bool takeNextEvent(int mask, GEvent& event);
 
     std::deque<QueuedFunction> _functionQueue;
+    // Written under the function-queue lock: whether the queue holds a closure. The lingering GUI thread
+    // watches it without the lock, so that its watching never touches what the appender writes.
+    std::atomic<bool> _functionsQueued{false};
     std::deque<GEvent> _eventQueue;
     // Read-write locks, not recursive. The standard ones rather than the toolkit's, so that thread checkers
     // see what they order.

@@ -379,25 +379,29 @@ TEST_F(ShownCanvas, ShapesPaintOverThePixelLayerWithoutEnteringIt) {
     EXPECT_EQ(canvas->getPixel(12, 12), 0xFFFFFF);
 }
 
-TEST_F(ShownCanvas, ARunOfPixelWritesIsPaintedOnceTheEventLoopTurnsAndCoversEveryPixel) {
-    // Counts the canvas widget's paints and the region they covered; GUI thread only.
-    struct PaintRecorder : QObject {
-        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                paints++;
-                painted += static_cast<QPaintEvent*>(event)->region();
-            }
-            return false;
+// Counts a widget's paints and the region they covered; GUI thread only.
+struct PaintRecorder : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            paints++;
+            painted += static_cast<QPaintEvent*>(event)->region();
         }
-        int paints = 0;
-        QRegion painted;
-    };
+        return false;
+    }
     // Made on the GUI thread: the toolkit filters a widget's events only through an object of its thread.
-    PaintRecorder* recorder = guitest::onGui([this] {
-        auto* made = new PaintRecorder();
-        canvas->getWidget()->installEventFilter(made);
-        return made;
-    });
+    static PaintRecorder* watching(QWidget* widget) {
+        return guitest::onGui([widget] {
+            auto* made = new PaintRecorder();
+            widget->installEventFilter(made);
+            return made;
+        });
+    }
+    int paints = 0;
+    QRegion painted;
+};
+
+TEST_F(ShownCanvas, ARunOfPixelWritesIsPaintedOnceTheEventLoopTurnsAndCoversEveryPixel) {
+    PaintRecorder* recorder = PaintRecorder::watching(canvas->getWidget());
     const std::vector<QPoint> written = {{0, 0}, {1, 0}, {2, 0}, {30, 20}, {59, 39}, {10, 35}, {45, 3}};
     // The whole run inside one turn of the event loop: painting pixel by pixel would paint during it.
     const int paintsDuringTheRun = guitest::onGui([&] {
@@ -420,6 +424,27 @@ TEST_F(ShownCanvas, ARunOfPixelWritesIsPaintedOnceTheEventLoopTurnsAndCoversEver
         EXPECT_TRUE(painted.contains(point));
         EXPECT_EQ(shown.pixel(point) & 0xFFFFFFu, 0xFF0000u);
     }
+}
+
+TEST_F(ShownCanvas, ARunOfPixelWritesFromTheProgramThreadIsNotPaintedPixelByPixel) {
+    // Between two closures of a burst the hand-off delivers what the toolkit posted, so a paint asked for
+    // per pixel would paint once per write. Only the event loop's own turns may paint, and a run of
+    // back-to-back writes gets few of them even on a busy machine, where the GUI thread may stop lingering.
+    PaintRecorder* recorder = PaintRecorder::watching(canvas->getWidget());
+    ASSERT_TRUE(guitest::waitUntil([&] { return guitest::onGui([&] { return recorder->paints > 0; }); }));
+    guitest::onGui([&] { recorder->paints = 0; });
+    const int WRITES = 400;
+    for (int i = 0; i < WRITES; i++) {
+        canvas->setPixel(i % 60, i / 60, 0x0000FF);
+    }
+    const int paintsDuringTheRun = guitest::onGui([&] { return recorder->paints; });
+    EXPECT_LT(paintsDuringTheRun, WRITES / 2);
+    EXPECT_TRUE(guitest::waitUntil(
+        [&] { return guitest::onGui([&] { return recorder->painted.contains(QPoint(19, 6)); }); }));
+    const QImage shown = guitest::onGui([this] { return canvas->getWidget()->grab().toImage(); });
+    guitest::onGui([&] { delete recorder; });
+    EXPECT_EQ(shown.pixel(19, 6) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(canvas->getPixel(19, 6), 0x0000FF);
 }
 
 TEST_F(ShownCanvas, LoadingAndResizingAShownCanvasDoNotDeadlock) {

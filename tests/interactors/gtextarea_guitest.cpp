@@ -264,6 +264,51 @@ TEST(GTextAreaAppending, ABurstOfAppendsGoesInInFewEditsWithOneTextchangeEach) {
     EXPECT_FALSE(area.getSelectionLength());
 }
 
+// Nobody listening, appends in the same format go into the document together: the document comes out the
+// same, fragment by fragment, as when a listener makes them go in one by one.
+TEST(GTextAreaAppending, AppendsNobodyHearsComeOutAsTheyDoOneByOne) {
+    struct Append {
+        const char* text;
+        const char* color;
+        const char* font;
+        bool plain;  // appendText rather than appendFormattedText
+    };
+    const Append appends[] = {
+        {"a", "red", "", false},  {"b", "red", "", false},          {"c", "", "", true},
+        {"d\n", "", "", false},   {"e", "blue", "*-*-Bold", false}, {"f", "blue", "*-*-Bold", false},
+        {"g", "blue", "", false}, {"h\n", "#0000FF", "", false},    {"i", "", "", true},
+        {"j", "red", "", false}};
+    const auto fill = [&appends](GTextArea& area) {
+        show(area);
+        for (int round = 0; round < 50; round++) {
+            for (const Append& append : appends) {
+                if (append.plain) {
+                    area.appendText(append.text);
+                } else {
+                    area.appendFormattedText(append.text, append.color, append.font);
+                }
+            }
+        }
+        return fragmentsOf(area);
+    };
+    GTextArea heard;
+    int textChanges = 0;  // GUI thread only
+    heard.setTextChangeListener([&textChanges] { textChanges++; });
+    GTextArea unheard;
+    const std::vector<Fragment> oneByOne = fill(heard);
+    const std::vector<Fragment> together = fill(unheard);
+    EXPECT_EQ(textChanges, 50 * static_cast<int>(std::size(appends)));
+    EXPECT_EQ(unheard.getText(), heard.getText());
+    ASSERT_EQ(together.size(), oneByOne.size());
+    for (size_t i = 0; i < together.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(together[i].text, oneByOne[i].text);
+        EXPECT_EQ(together[i].color, oneByOne[i].color);
+        EXPECT_EQ(together[i].weight, oneByOne[i].weight);
+    }
+    EXPECT_EQ(unheard.getCursorPosition(), heard.getCursorPosition());
+}
+
 // Listeners that call back into the area while the appends are going in: every getter sees every append
 // called before it, the listener's own changes land in the order of the calls, and each append still fires
 // exactly once.

@@ -99,6 +99,48 @@ TEST(Handoff, ClosureRunningANestedEventLoopRunsOnceAndLosesNothing) {
     EXPECT_TRUE(GEventQueue::instance()->isEmpty());
 }
 
+// Callers that go to sleep (their closure outlasts the watching before it) beside callers that never do,
+// closures of every length between them, and a closure whose error must come back: every caller is woken
+// for its own closure, with its own result. A lost wake-up hangs here.
+TEST(Handoff, CallersThatSleepAreWokenForTheirOwnClosureAmongOthersThatDoNot) {
+    struct Caller {
+        std::chrono::microseconds busy;  // how long each of its closures keeps the GUI thread
+        int calls;
+    };
+    const Caller callers[] = {{std::chrono::microseconds(0), 600},
+                              {std::chrono::microseconds(5), 300},
+                              {std::chrono::microseconds(400), 40},
+                              {std::chrono::microseconds(2000), 10}};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (const Caller& caller : callers) {
+        threads.emplace_back([&failures, caller]() {
+            for (int i = 0; i < caller.calls; i++) {
+                int answer = -1;
+                const bool raises = i % 7 == 3;
+                try {
+                    GThread::runOnQtGuiThread([&answer, caller, i, raises]() {
+                        const auto until = std::chrono::steady_clock::now() + caller.busy;
+                        while (std::chrono::steady_clock::now() < until) {
+                        }
+                        if (raises) {
+                            throw std::runtime_error(std::to_string(i));
+                        }
+                        answer = i;
+                    });
+                    failures += raises || answer != i ? 1 : 0;
+                } catch (const std::runtime_error& ex) {
+                    failures += raises && ex.what() == std::to_string(i) ? 0 : 1;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 // Once awake, the GUI thread takes the next closures of a burst without being signalled for each.
 TEST(Handoff, ABurstOfHandOffsSignalsTheGuiThreadFarLessThanOncePerClosure) {
     const int CALLS = 500;
