@@ -233,7 +233,12 @@ TEST(GWindowEvents, StateChangesFireMaximizeMinimizeAndRestoreByTheirRules) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.state));
-        guitest::onGui([&] { window.getWidget()->setWindowState(step.state); });
+        // The platform reports the new state through its own queue of window events; delivering that
+        // queue in the same turn keeps one step's reports from arriving during the next step.
+        guitest::onGui([&] {
+            window.getWidget()->setWindowState(step.state);
+            QCoreApplication::processEvents();
+        });
         std::vector<std::string> events = log.take();
         events.erase(std::remove(events.begin(), events.end(), "resize"), events.end());
         EXPECT_EQ(events, step.want);
