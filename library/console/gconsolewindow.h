@@ -87,14 +87,14 @@ public:
     virtual void compareOutput(const std::string& filename);
     // Everything shown in the console as plain text: printed text and every line handed to the program.
     virtual std::string getAllOutput() const;
-    virtual std::string getBackground() const;
-    virtual int getBackgroundInt() const;
-    virtual std::string getColor() const;
-    virtual int getColorInt() const;
+    std::string getBackground() const override;
+    int getBackgroundInt() const override;
+    std::string getColor() const override;
+    int getColorInt() const override;
     virtual std::string getErrorColor() const;
-    virtual std::string getFont() const;
-    virtual std::string getForeground() const;
-    virtual int getForegroundInt() const;
+    std::string getFont() const override;
+    std::string getForeground() const override;
+    int getForegroundInt() const override;
     virtual std::string getOutputColor() const;
     virtual std::string getUserInputColor() const;
     virtual bool hasInputScript() const;
@@ -122,16 +122,16 @@ public:
     virtual void selectAll();
     virtual void setClearEnabled(bool clearEnabled);
     virtual void setConsoleSize(double width, double height);
-    virtual void setColor(int color);
-    virtual void setColor(const std::string& color);
+    void setColor(int color) override;
+    void setColor(const std::string& color) override;
     // Ignored while locked or shut down.
     virtual void setEcho(bool echo);
     // A colour text GColor rejects raises here, before anything changes.
     virtual void setErrorColor(const std::string& errorColor);
-    virtual void setFont(const QFont& font);
-    virtual void setFont(const std::string& font);
-    virtual void setForeground(int color);
-    virtual void setForeground(const std::string& color);
+    void setFont(const QFont& font) override;
+    void setFont(const std::string& font) override;
+    void setForeground(int color) override;
+    void setForeground(const std::string& color) override;
     virtual void setLocationSaved(bool locationSaved);
     virtual void setLocked(bool locked);
     virtual void setOutputColor(int rgb);
