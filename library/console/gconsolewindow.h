@@ -32,6 +32,7 @@
 #include "gwindow.h"
 
 class GTextArea;
+class ProcessInputReader;
 class QFont;
 class QObject;
 class QTextCursor;
@@ -222,6 +223,8 @@ private:
     // A line from the process's own standard input, entered as if typed (the console without a display).
     void enterOutsideLine(const std::string& line);
     void startReadingProcessInput();
+    // GUI thread: what the reader of the process's standard input has handed over.
+    void takeProcessInput();
     friend void ::initializeQtGraphicalConsole();
 
     GTextArea* _textArea = nullptr;  // owned by the window's toolkit side, never deleted
@@ -231,8 +234,9 @@ private:
     std::atomic<bool> _locked{false};
     std::atomic<bool> _waitingForInput{false};
     std::atomic<bool> _shutDown{false};
-    std::atomic<bool> _readsProcessInput{false};  // lines come from the process's standard input
-    bool _echoTypedLines = true;                  // false when a terminal already shows them
+    std::atomic<bool> _readsProcessInput{false};              // lines come from the process's standard input
+    std::atomic<ProcessInputReader*> _processInput{nullptr};  // never deleted: its thread may outlive all
+    bool _echoTypedLines = true;                              // false when a terminal already shows them
 
     mutable std::mutex _colorMutex;
     std::string _errorColor;      // under _colorMutex; "" means the default
