@@ -8,6 +8,7 @@
 #include "gfilechooser.h"
 #include "gtextarea.h"
 #include "gthread.h"
+#include "processinputreader.h"
 #include "terminalanswers.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDecoder>
@@ -22,7 +24,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -410,6 +411,10 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
     _waitingForInput = true;
     const ConsoleInputQueue::TakenLine taken = _input.takeLine();
     _waitingForInput = false;
+    if (ProcessInputReader* reader = _processInput.load();
+        reader != nullptr && !taken.fromScript && !taken.inputEnded) {
+        reader->lineTaken();
+    }
     if (taken.fromScript) {
         // Shown as if typed; the reader does not wait for it.
         std::lock_guard<std::mutex> lock(_outputMutex);
@@ -983,45 +988,33 @@ void GConsoleWindow::startReadingProcessInput() {
     // A terminal already shows what was typed: echoing the line again would show it twice.
     _echoTypedLines = !isatty(STDIN_FILENO);
     veltramlib::setAnswerLineReader(readAnswerThroughTheConsole);
-    std::thread([this]() {
-        // A line is kept only up to the longest the input stream takes, as it arrives: an endless line
-        // (< /dev/zero) must neither fill the memory nor hold the GUI thread when it is shown.
-        const std::size_t longest = static_cast<std::size_t>(veltramlib::ConsoleStreambuf::MAX_LINE_LENGTH);
-        std::string line;
-        bool skipping = false;
-        char buffer[4096];
-        while (true) {
-            const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
+    ProcessInputReader* reader = new ProcessInputReader(
+        STDIN_FILENO, static_cast<std::size_t>(veltramlib::ConsoleStreambuf::MAX_LINE_LENGTH));
+    _processInput = reader;
+    GThread::runOnQtGuiThread([this, reader]() {
+        QSocketNotifier* notifier =
+            new QSocketNotifier(reader->wakeUpDescriptor(), QSocketNotifier::Read, editorOf(_textArea));
+        QObject::connect(notifier, &QSocketNotifier::activated, editorOf(_textArea),
+                         [this]() { takeProcessInput(); });
+    });
+    reader->start();
+}
+
+void GConsoleWindow::takeProcessInput() {
+    const std::size_t longest = static_cast<std::size_t>(veltramlib::ConsoleStreambuf::MAX_LINE_LENGTH);
+    for (const ProcessInputReader::Arrival& arrival : _processInput.load()->takeArrivals()) {
+        switch (arrival.kind) {
+            case ProcessInputReader::Arrival::LINE:
+                enterOutsideLine(arrival.line);
                 break;
-            }
-            for (ssize_t i = 0; i < count; i++) {
-                if (buffer[i] == '\n') {
-                    if (!skipping) {
-                        GThread::runOnQtGuiThreadAsync([this, line]() { enterOutsideLine(line); });
-                    }
-                    skipping = false;
-                    line.clear();
-                } else if (skipping) {
-                    continue;
-                } else if (line.size() == longest) {
-                    skipping = true;
-                    line.clear();
-                    println(
-                        "(an input line longer than " + std::to_string(longest) + " characters was skipped)",
+            case ProcessInputReader::Arrival::SKIPPED_LINE:
+                println("(an input line longer than " + std::to_string(longest) + " characters was skipped)",
                         /* isError */ true);
-                } else {
-                    line += buffer[i];
-                }
-            }
+                break;
+            case ProcessInputReader::Arrival::END:
+                // After the lines above, which the queue hands out first.
+                _input.endInput();
+                break;
         }
-        if (!line.empty()) {
-            GThread::runOnQtGuiThreadAsync([this, line]() { enterOutsideLine(line); });
-        }
-        // After the lines above, which the queue hands out first.
-        GThread::runOnQtGuiThreadAsync([this]() { _input.endInput(); });
-    }).detach();
+    }
 }

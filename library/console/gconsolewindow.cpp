@@ -9,6 +9,7 @@
 #include "gtextarea.h"
 #include "gthread.h"
 #include "osinfo.h"
+#include "processinputreader.h"
 #include "qtgui.h"
 
 #include <QCoreApplication>
@@ -433,6 +434,9 @@ void GConsoleWindow::close() {
 void GConsoleWindow::shutdown(const std::string& reason) {
     _shutDown = true;
     _input.shutDown();  // a pending read ends as at the end of input
+    if (ProcessInputReader* reader = _processInput.load()) {
+        reader->stop();  // input is ignored from now on: no reason to read it
+    }
     const bool onGuiThread = GThread::iAmRunningOnTheQtGuiThread();
     // The program thread owns the put areas of the standard streams: flushed from the GUI thread (a close)
     // they would be touched by two threads at once. What the program had printed and flushed is shown.

@@ -32,6 +32,7 @@
 #include "gwindow.h"
 
 class GTextArea;
+class ProcessInputReader;
 class QFont;
 class QObject;
 class QTextCursor;
@@ -87,14 +88,14 @@ public:
     virtual void compareOutput(const std::string& filename);
     // Everything shown in the console as plain text: printed text and every line handed to the program.
     virtual std::string getAllOutput() const;
-    virtual std::string getBackground() const;
-    virtual int getBackgroundInt() const;
-    virtual std::string getColor() const;
-    virtual int getColorInt() const;
+    std::string getBackground() const override;
+    int getBackgroundInt() const override;
+    std::string getColor() const override;
+    int getColorInt() const override;
     virtual std::string getErrorColor() const;
-    virtual std::string getFont() const;
-    virtual std::string getForeground() const;
-    virtual int getForegroundInt() const;
+    std::string getFont() const override;
+    std::string getForeground() const override;
+    int getForegroundInt() const override;
     virtual std::string getOutputColor() const;
     virtual std::string getUserInputColor() const;
     virtual bool hasInputScript() const;
@@ -122,16 +123,16 @@ public:
     virtual void selectAll();
     virtual void setClearEnabled(bool clearEnabled);
     virtual void setConsoleSize(double width, double height);
-    virtual void setColor(int color);
-    virtual void setColor(const std::string& color);
+    void setColor(int color) override;
+    void setColor(const std::string& color) override;
     // Ignored while locked or shut down.
     virtual void setEcho(bool echo);
     // A colour text GColor rejects raises here, before anything changes.
     virtual void setErrorColor(const std::string& errorColor);
-    virtual void setFont(const QFont& font);
-    virtual void setFont(const std::string& font);
-    virtual void setForeground(int color);
-    virtual void setForeground(const std::string& color);
+    void setFont(const QFont& font) override;
+    void setFont(const std::string& font) override;
+    void setForeground(int color) override;
+    void setForeground(const std::string& color) override;
     virtual void setLocationSaved(bool locationSaved);
     virtual void setLocked(bool locked);
     virtual void setOutputColor(int rgb);
@@ -222,6 +223,8 @@ private:
     // A line from the process's own standard input, entered as if typed (the console without a display).
     void enterOutsideLine(const std::string& line);
     void startReadingProcessInput();
+    // GUI thread: what the reader of the process's standard input has handed over.
+    void takeProcessInput();
     friend void ::initializeQtGraphicalConsole();
 
     GTextArea* _textArea = nullptr;  // owned by the window's toolkit side, never deleted
@@ -231,8 +234,9 @@ private:
     std::atomic<bool> _locked{false};
     std::atomic<bool> _waitingForInput{false};
     std::atomic<bool> _shutDown{false};
-    std::atomic<bool> _readsProcessInput{false};  // lines come from the process's standard input
-    bool _echoTypedLines = true;                  // false when a terminal already shows them
+    std::atomic<bool> _readsProcessInput{false};              // lines come from the process's standard input
+    std::atomic<ProcessInputReader*> _processInput{nullptr};  // never deleted: its thread may outlive all
+    bool _echoTypedLines = true;                              // false when a terminal already shows them
 
     mutable std::mutex _colorMutex;
     std::string _errorColor;      // under _colorMutex; "" means the default

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -106,6 +107,36 @@ int echoTheInput() {
         lines++;
     }
     std::cout << lines << " lines, all done!" << std::endl;
+    return 0;
+}
+
+// The process's resident memory, in kilobytes.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long kilobytes = 0;
+    while (status >> field) {
+        if (field == "VmRSS:") {
+            status >> kilobytes;
+            break;
+        }
+    }
+    return kilobytes;
+}
+
+// Reads a few lines slowly, as a program that thinks between reads, and says how much the process grew
+// meanwhile: an endless input must wait for it, not fill the memory.
+int readSlowly() {
+    std::string line;
+    std::getline(std::cin, line);
+    std::cout << "read: " << line << std::endl;
+    const long before = residentKilobytes();
+    for (int i = 0; i < 4; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::getline(std::cin, line);
+        std::cout << "read: " << line << std::endl;
+    }
+    std::cout << "grew by " << (residentKilobytes() - before) / 1024 << " MB" << std::endl;
     return 0;
 }
 
@@ -220,6 +251,7 @@ const std::map<std::string, std::function<int()>>& scenarios() {
              return 0;
          }},
         {"echo", echoTheInput},
+        {"readslowly", readSlowly},
         {"startup", describeTheStartUp},
         {"runtimefolder",
          []() {

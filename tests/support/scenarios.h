@@ -7,9 +7,11 @@
 #include <string>
 
 // The scenario program set up to act out the scenario, without a display. Its own fault handlers must see
-// the faults, and it ends with threads still running: the sanitizers are told to stay out of both.
-inline ChildProcess scenarioProcess(const std::string& scenario) {
-    return ChildProcess(SCENARIO_PROGRAM)
+// the faults, and it ends with threads still running: the sanitizers are told to stay out of both. A
+// launcher (a shell that sets up the standard input, say) may run in its place and start it.
+inline ChildProcess scenarioProcess(const std::string& scenario,
+                                    const std::string& launcher = SCENARIO_PROGRAM) {
+    return ChildProcess(launcher)
         .set("VELTRAM_SCENARIO", scenario)
         .set("QT_QPA_PLATFORM", "offscreen")
         .set("ASAN_OPTIONS",

@@ -1,6 +1,7 @@
 // The console's reader of the process's own standard input, which takes the keyboard's place when the
 // program runs without windows: a line longer than the input stream takes is skipped as it arrives, with a
-// notice, however long it is, and the lines around it still reach the program.
+// notice, however long it is, and the lines around it still reach the program; an endless input waits for a
+// program that reads slowly instead of filling the memory.
 #include "scenarios.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,27 @@ TEST(ProcessInputReader, SkipsALineOverTheLimitAsItArrivesAndKeepsTheOthers) {
             EXPECT_EQ(outcome.err, notice);
         }
     }
+}
+
+TEST(ProcessInputReader, AnEndlessInputWaitsForAProgramThatReadsSlowly) {
+    // `yes` writes as fast as the pipe takes it; the program reads five lines over two seconds.
+    const ChildOutcome outcome =
+        scenarioProcess("readslowly", "/bin/bash")
+            .withArguments({"-c", "exec \"$0\" < <(exec yes 2>/dev/null)", SCENARIO_PROGRAM})
+            .withTimeLimit(std::chrono::seconds(60))
+            .run();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::string lines;
+    for (int i = 0; i < 5; i++) {
+        lines += "y\nread: y\n";
+    }
+    const std::string grownPrefix = lines + "grew by ";
+    ASSERT_EQ(outcome.out.substr(0, grownPrefix.size()), grownPrefix) << outcome.out.substr(0, 400);
+    ASSERT_EQ(outcome.out.substr(outcome.out.size() - 4), " MB\n") << outcome.out.substr(0, 400);
+    const long grownMegabytes = std::stol(outcome.out.substr(grownPrefix.size()));
+    // The lines waiting for the program, the window's text of them and the queue's bookkeeping come to a
+    // few megabytes; without the hold on the reader it is hundreds.
+    EXPECT_LT(grownMegabytes, 32);
 }
 
 }  // namespace
