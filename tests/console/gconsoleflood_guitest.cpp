@@ -34,7 +34,10 @@ std::string progressUpdate(int step) {
     return "\r" + std::to_string(step % 1000) + "%";
 }
 
-constexpr int kProgressSteps = 600000;  // about 3 MB
+// About 1 MB, 200,000 lines on screen. Past roughly 380,000 short paragraphs the toolkit's own document
+// layout slows by orders of magnitude (a bare text edit does the same), so a larger flood would measure
+// the toolkit, not the console.
+constexpr int kProgressSteps = 200000;
 
 }  // namespace
 
