@@ -431,6 +431,9 @@ TEST_F(ShownCanvas, ARunOfPixelWritesFromTheProgramThreadIsNotPaintedPixelByPixe
     // per pixel would paint once per write. Only the event loop's own turns may paint, and a run of
     // back-to-back writes gets few of them even on a busy machine, where the GUI thread may stop lingering.
     PaintRecorder* recorder = PaintRecorder::watching(canvas->getWidget());
+    // The first paint of the shown canvas may have come before the recorder: ask for one more, so that
+    // none is still to come once the run starts.
+    guitest::onGui([this] { canvas->getWidget()->update(); });
     ASSERT_TRUE(guitest::waitUntil([&] { return guitest::onGui([&] { return recorder->paints > 0; }); }));
     guitest::onGui([&] { recorder->paints = 0; });
     const int WRITES = 400;
