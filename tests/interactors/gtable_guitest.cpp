@@ -248,6 +248,7 @@ TEST(GTableCells, FillWritesEveryCellAndClearEmptiesThemKeepingTheSize) {
     table.fill("x");
     for (int row = 0; row < 2; row++) {
         for (int column = 0; column < 3; column++) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
             EXPECT_EQ(table.get(row, column), "x");
         }
     }
@@ -382,6 +383,7 @@ TEST(GTableStyles, TableWideSettingsOverrideRowsAndColumnsAndReachLaterCells) {
     table.setBackground(GREEN);
     for (int row = 0; row < 2; row++) {
         for (int column = 0; column < 2; column++) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
             EXPECT_EQ(background(table, row, column), GREEN);
         }
     }
@@ -688,15 +690,22 @@ TEST(GTableEvents, WithoutAListenerAWriteReachesTheQueueOnlyWhileTheProgramAsksF
 TEST(GTableEvents, ADestroyedTableLeavesAToolkitWidgetThatFiresNothing) {
     QWidget* window = testwindows::openWindow();
     QTableWidget* widget = nullptr;
+    EXPECT_EQ(getNextEvent(TABLE_EVENT).getEventClass(), NULL_EVENT);  // table events are queued from now on
     {
         GTable table(2, 2, 0, 0, window);
         widget = static_cast<QTableWidget*>(table.getWidget());
         guitest::onGui([&] { widget->show(); });
         table.select(0, 0);
     }
+    while (getNextEvent(TABLE_EVENT).getEventClass() != NULL_EVENT) {
+        // what the table fired while it lived
+    }
     // Detached: the keys are the toolkit's own and the changes reach no owner.
     pressKey(widget, Qt::Key_Delete);
     guitest::onGui([&] { widget->setItem(1, 1, new QTableWidgetItem("x")); });
+    EXPECT_EQ(guitest::onGui([&] { return widget->item(1, 1)->text().toStdString(); }), "x");
+    EXPECT_EQ(getNextEvent(TABLE_EVENT).getEventClass(), NULL_EVENT);
+    getNextEvent(ACTION_EVENT);  // stops asking for table events
     testwindows::closeWindow(window);
 }
 
