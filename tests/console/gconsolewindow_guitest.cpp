@@ -13,9 +13,11 @@
 #include <QInputMethodEvent>
 #include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <thread>
 
 using namespace consoletest;
 
@@ -409,6 +411,29 @@ TEST(ConsoleWindow, ShutdownHandsTheStreamsBackAndMarksTheTitleOnce) {
     bool ended = false;
     EXPECT_EQ(console()->readLine(ended), "");
     EXPECT_TRUE(ended);
+}
+
+TEST(ConsoleWindow, TwoEndsArrivingTogetherKeepBothTitleMarks) {
+    console()->shutdown("Completed");
+    for (int round = 0; round < 200; round++) {
+        SCOPED_TRACE(round);
+        console()->setTitle("Prog Console");
+        std::atomic<bool> go{false};
+        std::thread closing([&go] {
+            while (!go) {
+            }
+            console()->shutdown("Close");
+        });
+        go = true;
+        console()->shutdown("Completed");
+        closing.join();
+        const std::string title = console()->getTitle();
+        EXPECT_NE(title.find(" [Completed]"), std::string::npos) << title;
+        EXPECT_NE(title.find(" [Close]"), std::string::npos) << title;
+        if (HasFailure()) {
+            break;
+        }
+    }
 }
 
 }  // namespace
