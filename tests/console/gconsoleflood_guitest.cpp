@@ -17,15 +17,7 @@ namespace {
 
 // Runs this executable again with only the named disabled case, which prints the flood and checks it.
 ChildOutcome runFloodChild(const std::string& test, std::chrono::seconds limit) {
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        return {};
-    }
-    return ChildProcess(std::string(self, static_cast<std::size_t>(length)))
-        .withArguments({"--gtest_filter=" + test, "--gtest_also_run_disabled_tests"})
-        .withTimeLimit(limit)
-        .run();
+    return ChildProcess::thisTestExecutable(test).withTimeLimit(limit).run();
 }
 
 // Progress output: each update returns to the start of the line and never ends it; short updates, as a

@@ -50,9 +50,7 @@ std::future<Read> outputAndATypedLine() {
 
 // This executable's folder: the build's tests folder, where the screenshots go.
 std::string executableFolder() {
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
+    const std::string path = ChildProcess::thisExecutablePath();
     return path.substr(0, path.rfind('/'));
 }
 
@@ -207,16 +205,11 @@ TEST(ConsoleViewOnScreen, TheTypedLineAfterAFontChangeAndTheComparisonsTopAreOnT
     for (const char* name : {"/console-font-change.png", "/compare-output-top.png"}) {
         std::remove((folder + name).c_str());
     }
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
-    const ChildOutcome outcome =
-        ChildProcess(std::string(self, static_cast<std::size_t>(length)))
-            .withArguments({"--gtest_filter=ConsoleViewOnScreenChild.*", "--gtest_also_run_disabled_tests"})
-            .set("QT_QPA_PLATFORM", "xcb")
-            .set("ASAN_OPTIONS", "detect_leaks=0")
-            .withTimeLimit(std::chrono::seconds(60))
-            .run();
+    const ChildOutcome outcome = ChildProcess::thisTestExecutable("ConsoleViewOnScreenChild.*")
+                                     .set("QT_QPA_PLATFORM", "xcb")
+                                     .set("ASAN_OPTIONS", "detect_leaks=0")
+                                     .withTimeLimit(std::chrono::seconds(60))
+                                     .run();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
     for (const char* name : {"/console-font-change.png", "/compare-output-top.png"}) {
         EXPECT_FALSE(QImage(QString::fromStdString(folder + name)).isNull()) << name;

@@ -196,17 +196,12 @@ TEST(GWindowExitChild, DISABLED_ClosesAnExitingWindow) {
 }
 
 TEST(GWindowClose, TheExitingOperationEndsTheProcessWithTheWindowCloseNotice) {
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
     for (const char* how : {"program", "user"}) {
         SCOPED_TRACE(how);
-        const ChildOutcome outcome =
-            ChildProcess(std::string(self, static_cast<size_t>(length)))
-                .withArguments({"--gtest_filter=GWindowExitChild.*", "--gtest_also_run_disabled_tests"})
-                .set("VELTRAM_WINDOW_CLOSE_BY", how)
-                .set("ASAN_OPTIONS", "detect_leaks=0")
-                .run();
+        const ChildOutcome outcome = ChildProcess::thisTestExecutable("GWindowExitChild.*")
+                                         .set("VELTRAM_WINDOW_CLOSE_BY", how)
+                                         .set("ASAN_OPTIONS", "detect_leaks=0")
+                                         .run();
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         EXPECT_NE(outcome.out.find("\n\n[Program exiting due to window close event]\n"), std::string::npos)
             << outcome.out;

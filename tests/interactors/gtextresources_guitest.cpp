@@ -287,13 +287,8 @@ void expectChildFinishes(const std::string& filter, const std::map<std::string, 
     ASSERT_TRUE(folder.isValid());
     const std::string fifo = folder.filePath("picture.png").toStdString();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
-    ChildProcess child(std::string(self, static_cast<size_t>(length)));
-    child.withArguments({"--gtest_filter=" + filter, "--gtest_also_run_disabled_tests"})
-        .set("VELTRAM_TEST_FIFO", fifo)
-        .withTimeLimit(std::chrono::seconds(30));
+    ChildProcess child = ChildProcess::thisTestExecutable(filter);
+    child.set("VELTRAM_TEST_FIFO", fifo).withTimeLimit(std::chrono::seconds(30));
     for (const auto& [name, value] : settings) {
         child.set(name, value);
     }

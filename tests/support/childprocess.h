@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -39,6 +40,23 @@ class ChildProcess {
 public:
     // argv[0] is the program's path unless withArgument0 says otherwise.
     explicit ChildProcess(std::string program) : _program(program), _argument0(std::move(program)) {}
+
+    // This test executable again, running only the tests the filter names, disabled ones included: a case
+    // that must crash, hang or end the process runs there, and the test that starts it judges how it ended.
+    static ChildProcess thisTestExecutable(const std::string& filter) {
+        ChildProcess child(thisExecutablePath());
+        child.withArguments({"--gtest_filter=" + filter, "--gtest_also_run_disabled_tests"});
+        return child;
+    }
+    static std::string thisExecutablePath() {
+        char self[PATH_MAX] = {};
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length <= 0) {
+            ADD_FAILURE() << "cannot read /proc/self/exe: " << std::strerror(errno);
+            return "";
+        }
+        return std::string(self, static_cast<size_t>(length));
+    }
 
     ChildProcess& withArgument0(std::string name) {
         _argument0 = std::move(name);

@@ -52,15 +52,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // Runs this executable again with only the named (disabled) test, the environment variable set.
 ChildOutcome runThisExecutable(const std::string& test, const std::string& name, const std::string& value) {
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        return {};
-    }
-    return ChildProcess(std::string(self, length))
-        .withArguments({"--gtest_filter=" + test, "--gtest_also_run_disabled_tests"})
-        .set(name, value)
-        .run();
+    return ChildProcess::thisTestExecutable(test).set(name, value).run();
 }
 
 }  // namespace
