@@ -1,5 +1,6 @@
 // The console window: the one instance, its construction, the stream redirection, the appearance and the
-// shutdown. The input and output paths are in gconsoleediting.cpp.
+// shutdown. Output is in gconsoleoutput.cpp, the line editing in gconsoleediting.cpp and reading input in
+// gconsoleinput.cpp.
 #include "gconsolewindow.h"
 
 #include "consolesettings.h"

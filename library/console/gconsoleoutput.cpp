@@ -1,0 +1,366 @@
+// The console's output: printing on any thread, the queue of printed pieces, showing them on the GUI thread
+// in bounded batches, and clearing the console.
+#include "gconsolewindow.h"
+
+#include "gconsolewindow_internal.h"
+#include "gtextarea.h"
+#include "gthread.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDecoder>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+using veltramlib::consolewindow::editorOf;
+using veltramlib::consolewindow::formatOf;
+
+namespace {
+
+const char* const CLEARED_BANNER = "==================== (console cleared) ====================";
+
+// How far the window may lag behind the program before print waits for it.
+constexpr std::size_t MAX_PENDING_BYTES = 1024 * 1024;
+// One show takes at most this much text at a time, and gives the event loop its turn after this long, so
+// the window answers the user while a flood of output goes in.
+constexpr std::size_t SHOW_BATCH_BYTES = 32 * 1024;
+constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(20);
+// A line longer than this that is still being printed waits for its end, but no longer than the hold.
+constexpr std::size_t LONG_LINE_BYTES = 16 * 1024;
+constexpr auto LONGEST_HOLD = std::chrono::milliseconds(250);
+
+// Inserts the text in the format, its stretches of whole lines that are plain ASCII with the toolkit's
+// no-shaping hint. Shaping a paragraph of a million characters is most of what laying it out costs, and
+// ASCII is drawn the same without it; combining marks, Hebrew and Arabic are not, so a line holding any
+// other character is shaped as usual.
+void insertWithAsciiHint(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+    QTextCharFormat unshaped = format;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    const int length = text.size();
+    int spanStart = 0;
+    bool spanIsAscii = true;
+    int lineStart = 0;
+    bool lineIsAscii = true;
+    for (int i = 0; i < length; i++) {
+        const ushort unit = text[i].unicode();
+        if (unit >= 0x80) {
+            lineIsAscii = false;
+        }
+        if (unit != '\n' && i + 1 < length) {
+            continue;
+        }
+        // The line [lineStart, i] is complete: it joins the span, or the span ends before it.
+        if (lineStart == spanStart) {
+            spanIsAscii = lineIsAscii;
+        } else if (lineIsAscii != spanIsAscii) {
+            cursor.insertText(text.mid(spanStart, lineStart - spanStart), spanIsAscii ? unshaped : format);
+            spanStart = lineStart;
+            spanIsAscii = lineIsAscii;
+        }
+        lineStart = i + 1;
+        lineIsAscii = true;
+    }
+    if (spanStart < length) {
+        cursor.insertText(spanStart == 0 ? text : text.mid(spanStart), spanIsAscii ? unshaped : format);
+    }
+}
+
+thread_local bool echoPaused = false;
+
+}  // namespace
+
+// ---- output ----
+
+void GConsoleWindow::print(const std::string& text, bool isError) {
+    if (text.empty()) {
+        return;
+    }
+    if (_echo && !(isError && echoPaused)) {
+        std::FILE* target = isError ? stderr : stdout;
+        std::FILE* other = isError ? stdout : stderr;
+        std::fflush(other);
+        std::fflush(target);
+        std::fwrite(text.data(), 1, text.size(), target);
+        if (text.find('\n') != std::string::npos) {
+            std::fflush(target);
+            std::fflush(other);
+        }
+    }
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\r') {
+            converted += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                i++;
+            }
+        } else {
+            converted += text[i];
+        }
+    }
+    queueForDisplay(converted, isError ? PieceKind::ERROR : PieceKind::OUTPUT, text.back() == '\r');
+}
+
+GConsoleWindow::EchoPause::EchoPause() : _wasPaused(echoPaused) {
+    echoPaused = true;
+}
+
+GConsoleWindow::EchoPause::~EchoPause() {
+    echoPaused = _wasPaused;
+}
+
+void GConsoleWindow::println(bool isError) {
+    print("\n", isError);
+}
+
+void GConsoleWindow::println(const std::string& text, bool isError) {
+    print(text + "\n", isError);
+}
+
+void GConsoleWindow::queueForDisplay(std::string text, PieceKind kind, bool endsInCarriageReturn) {
+    const bool onGuiThread = GThread::iAmRunningOnTheQtGuiThread();
+    std::unique_lock<std::mutex> lock(_outputMutex);
+    // The stream cuts "\r\n" into a piece ending in the return and a line end of its own: one line break.
+    bool& afterReturn = _afterCarriageReturn[kind == PieceKind::ERROR ? 1 : 0];
+    if (afterReturn && !text.empty() && text[0] == '\n') {
+        text.erase(0, 1);
+    }
+    afterReturn = endsInCarriageReturn;
+    if (text.empty()) {
+        return;
+    }
+    _transcript += text;
+    addPendingPiece(std::move(text), kind);
+    const bool mustSchedule = !_showScheduled;
+    _showScheduled = true;
+    lock.unlock();
+    if (onGuiThread) {
+        // Shown at once, unless a show is under way further up this thread's stack: that one takes it.
+        if (!_showing) {
+            showPendingOutput();
+        } else if (mustSchedule) {
+            scheduleShow();
+        }
+        return;
+    }
+    if (mustSchedule) {
+        scheduleShow();
+    }
+    lock.lock();
+    _outputShown.wait(lock, [this]() { return _pendingBytes <= MAX_PENDING_BYTES; });
+}
+
+void GConsoleWindow::addPendingPiece(std::string text, PieceKind kind) {
+    const std::size_t lastLineEnd = text.rfind('\n');
+    if (lastLineEnd == std::string::npos) {
+        _pendingTailBytes += text.size();
+    } else {
+        _pendingTailBytes = text.size() - lastLineEnd - 1;
+        _pendingLineEndPieces = _pendingOutput.size() + 1;
+    }
+    _pendingBytes += text.size();
+    _pendingOutput.push_back({std::move(text), kind});
+}
+
+void GConsoleWindow::scheduleShow() {
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        // The asynchronous hand-off would run it at once here: a later turn of the event loop instead.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this]() { showPendingOutput(); });
+    } else {
+        GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+    }
+}
+
+void GConsoleWindow::waitUntilOutputIsShown() {
+    if (GThread::iAmRunningOnTheQtGuiThread()) {
+        if (!_showing) {
+            showPendingOutput(/* everything */ true);
+        }
+        return;
+    }
+    std::unique_lock<std::mutex> lock(_outputMutex);
+    if (_pendingBytes == 0 && _pendingOutput.empty()) {
+        return;
+    }
+    // Everything, a long unfinished line included: the waiting thread is about to read or end.
+    _showEverythingRequested = true;
+    _showScheduled = true;
+    lock.unlock();
+    GThread::runOnQtGuiThreadAsync([this]() { showPendingOutput(); });
+    lock.lock();
+    _outputShown.wait(lock, [this]() { return _pendingBytes == 0 && _pendingOutput.empty(); });
+}
+
+void GConsoleWindow::showPendingOutput(bool everything) {
+    if (_showing || _textArea == nullptr) {
+        return;
+    }
+    _showing = true;
+    {
+        std::lock_guard<std::mutex> lock(_outputMutex);
+        everything = everything || _showEverythingRequested;
+        _showEverythingRequested = false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto sliceEnd = now + SHOW_TIME_SLICE;
+    const int lastBlockLength = editorOf(_textArea)->document()->lastBlock().length();
+    bool shownSome = false;
+    while (true) {
+        std::vector<Piece> batch;
+        std::size_t bytes = 0;
+        {
+            std::lock_guard<std::mutex> lock(_outputMutex);
+            // A line still being printed is laid out again whenever it grows: a long one waits for its end
+            // (or a moment), so it is laid out once rather than once a piece. Progress output turns each
+            // carriage return into a line end inside its piece: such a line is short, whatever the piece
+            // ends in, and is never held.
+            std::size_t showable = _pendingOutput.size();
+            if (!everything) {
+                const std::size_t lineSoFar =
+                    _pendingTailBytes +
+                    (_pendingLineEndPieces == 0 ? static_cast<std::size_t>(lastBlockLength) : 0);
+                if (_pendingTailBytes == 0 || lineSoFar <= LONG_LINE_BYTES) {
+                    _holdingSince.reset();
+                } else {
+                    showable = _pendingLineEndPieces;
+                    if (!_holdingSince) {
+                        _holdingSince = now;
+                    }
+                    const auto heldFor = now - *_holdingSince;
+                    if (heldFor >= LONGEST_HOLD) {
+                        _holdingSince.reset();
+                        showable = _pendingOutput.size();
+                    } else if (showable == 0) {
+                        // Shown when the line ends, or when the hold is over: one timer for the hold, however
+                        // many pieces arrive during it.
+                        _showScheduled = false;
+                        if (!_holdTimerStarted) {
+                            _holdTimerStarted = true;
+                            const auto remaining =
+                                std::chrono::duration_cast<std::chrono::milliseconds>(LONGEST_HOLD - heldFor);
+                            QTimer::singleShot(static_cast<int>(remaining.count()) + 1,
+                                               QCoreApplication::instance(), [this]() {
+                                                   _holdTimerStarted = false;
+                                                   showPendingOutput();
+                                               });
+                        }
+                        break;
+                    }
+                }
+            }
+            if (showable == 0) {
+                _showScheduled = false;
+                break;
+            }
+            // A batch ends at a line end where it can, so that a long line goes in whole.
+            std::size_t count = 0;
+            while (count < showable && (bytes < SHOW_BATCH_BYTES ||
+                                        _pendingOutput[count - 1].text.find('\n') == std::string::npos)) {
+                bytes += _pendingOutput[count].text.size();
+                count++;
+            }
+            batch.assign(std::make_move_iterator(_pendingOutput.begin()),
+                         std::make_move_iterator(_pendingOutput.begin() + static_cast<long>(count)));
+            _pendingOutput.erase(_pendingOutput.begin(), _pendingOutput.begin() + static_cast<long>(count));
+            if (count >= _pendingLineEndPieces) {
+                // No line end is left among the pending pieces: all of them are the unfinished line.
+                _pendingLineEndPieces = 0;
+                _pendingTailBytes = _pendingBytes - bytes;
+            } else {
+                _pendingLineEndPieces -= count;
+            }
+        }
+        appendPieces(batch);
+        shownSome = true;
+        {
+            std::lock_guard<std::mutex> lock(_outputMutex);
+            _pendingBytes -= bytes;
+        }
+        _outputShown.notify_all();
+        if (!everything && std::chrono::steady_clock::now() >= sliceEnd) {
+            std::lock_guard<std::mutex> lock(_outputMutex);
+            if (!_pendingOutput.empty()) {
+                scheduleShow();
+            } else {
+                _showScheduled = false;
+            }
+            break;
+        }
+    }
+    if (shownSome) {
+        QTextEdit* edit = editorOf(_textArea);
+        edit->moveCursor(QTextCursor::End);
+        edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    }
+    _showing = false;
+}
+
+void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
+    QTextEdit* edit = editorOf(_textArea);
+    QTextDocument* document = edit->document();
+    const QTextCharFormat output = formatOf(getOutputColor(), false);
+    const QTextCharFormat error = formatOf(getErrorColor(), false);
+    const QTextCharFormat input = formatOf(getUserInputColor(), true);
+    QTextCursor cursor(document);
+    // Output goes before the line being typed, which stays whole at the end.
+    cursor.setPosition(getUserInputStart());
+    cursor.beginEditBlock();
+    QString run;
+    PieceKind runKind = PieceKind::OUTPUT;
+    auto insertRun = [&]() {
+        if (!run.isEmpty()) {
+            insertWithAsciiHint(cursor, run,
+                                runKind == PieceKind::ERROR    ? error
+                                : runKind == PieceKind::OUTPUT ? output
+                                                               : input);
+            run.clear();
+        }
+    };
+    for (const Piece& piece : pieces) {
+        if (piece.kind != runKind) {
+            insertRun();
+            runKind = piece.kind;
+        }
+        const QByteArray bytes =
+            QByteArray::fromRawData(piece.text.data(), static_cast<int>(piece.text.size()));
+        switch (piece.kind) {
+            case PieceKind::OUTPUT:
+                run += _outputDecoder->toUnicode(bytes);
+                break;
+            case PieceKind::ERROR:
+                run += _errorDecoder->toUnicode(bytes);
+                break;
+            case PieceKind::SCRIPT_INPUT:
+                run += QString::fromUtf8(bytes);
+                break;
+        }
+    }
+    insertRun();
+    cursor.endEditBlock();
+}
+
+// ---- clearing ----
+
+void GConsoleWindow::clearConsole() {
+    if (!_clearEnabled) {
+        println(std::string(CLEARED_BANNER));
+        return;
+    }
+    std::fputs(CLEARED_BANNER, stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    // Everything printed before the clear goes with it. The whole clear is one closure on the GUI thread,
+    // where the document changes; no lock is held while this thread waits for it.
+    waitUntilOutputIsShown();
+    GThread::runOnQtGuiThread([this]() {
+        editorOf(_textArea)->clear();
+        reshowUserInput();  // the line being typed stays on screen
+    });
+}
