@@ -2,6 +2,7 @@
 // events, the close operations and the regions. Geometry, state and screen queries are in
 // gwindowgeometry.cpp; menus, toolbar and timers in gwindowmenus.cpp.
 #include "gwindow.h"
+#include "gwindow_internal.h"
 
 #include "gcontainer.h"
 #include "ginteractor.h"
