@@ -2,9 +2,11 @@
 // events, the close operations and the regions. Geometry, state and screen queries are in
 // gwindowgeometry.cpp; menus, toolbar and timers in gwindowmenus.cpp.
 #include "gwindow.h"
+#include "gwindow_internal.h"
 
 #include "gcontainer.h"
 #include "ginteractor.h"
+#include "ginteractor_internal.h"
 #include "glabel.h"
 #include "gtext.h"
 #include "gthread.h"
@@ -134,15 +136,7 @@ GWindow::~GWindow() {
     if (toolkitWindow == nullptr) {
         return;
     }
-    auto detach = [toolkitWindow]() { toolkitWindow->detach(); };
-    if (!GThread::qtGuiThreadExists()) {
-        detach();  // the process is ending and nobody else uses the toolkit
-        return;
-    }
-    try {
-        GThread::runOnQtGuiThread(detach);
-    } catch (...) {
-    }
+    runOnGuiQuietly([toolkitWindow]() { toolkitWindow->detach(); });
 }
 
 bool GWindow::eventsEnabled() const {

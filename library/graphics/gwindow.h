@@ -1,8 +1,8 @@
 #pragma once
-// The library's top-level window: a toolkit main window (_Internal_QMainWindow) that turns the window
-// system's events into window events, a region container of the border kind as its central widget, a
-// canvas in the container's centre, and a menu bar, one toolbar and any number of repeating timers. Widgets
-// go into the five regions, shapes onto the canvas.
+// The library's top-level window: a toolkit main window (_Internal_QMainWindow, in gwindow_internal.h)
+// that turns the window system's events into window events, a region container of the border kind as its
+// central widget, a canvas in the container's centre, and a menu bar, one toolbar and any number of
+// repeating timers. Widgets go into the five regions, shapes onto the canvas.
 //
 // The window is a forward drawing surface: every drawing, pixel, pen and repaint call made on it goes to
 // its canvas, and so do its click, key and mouse listeners (the canvas fires those events; the window fires
@@ -17,14 +17,12 @@
 #include <mutex>
 #include <string>
 
-#include <QMainWindow>
-#include <QSize>
+#include <Qt>
 
 #include "gdrawingsurface.h"
 #include "geometry.h"
 #include "gobservable.h"
 #include "map.h"
-#include "set.h"
 
 class GCanvas;
 class GContainer;
@@ -32,9 +30,11 @@ class GInteractor;
 class GText;
 class QAction;
 class QIcon;
+class QKeyEvent;
 class QMenu;
 class QPixmap;
 class QToolBar;
+class QWidget;
 class _Internal_QMainWindow;
 
 class GWindow : public GObservable, public GForwardDrawingSurface {
@@ -381,40 +381,6 @@ private:
     QToolBar* _toolbar = nullptr;
     mutable std::mutex _stateMutex;
     WindowState _state;  // under _stateMutex
-};
-
-// The toolkit window behind a GWindow. GUI thread only.
-class _Internal_QMainWindow : public QMainWindow {
-    Q_OBJECT
-
-public:
-    _Internal_QMainWindow(GWindow* window, QWidget* parent = nullptr);
-    ~_Internal_QMainWindow() override;
-
-    // Cuts the link to the window object: later events reach no window.
-    void detach();
-
-    // A negative id stands for any timer.
-    virtual bool timerExists(int id = -1);
-    // Returns the toolkit timer's id.
-    virtual int timerStart(double ms);
-    // A negative id stands for the smallest running one; an unknown id is ignored.
-    virtual void timerStop(int id = -1);
-
-public slots:
-    void handleMenuAction(const std::string& menu, const std::string& item);
-
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-
-private:
-    GWindow* _owner;
-    Set<int> _timerIds;
 };
 
 // Free functions beside the window.

@@ -1,6 +1,7 @@
 // The window's canvas: making it, the shapes and pixels that go to it, its size, and the click, key and
 // mouse listeners, which are the canvas's.
 #include "gwindow.h"
+#include "gwindow_internal.h"
 
 #include "gcanvas.h"
 #include "gcontainer.h"

@@ -1,6 +1,7 @@
 // The window's size, position, state, title and icon, its window listeners and pauses, the screen and
 // colour queries, and the free functions declared beside the window.
 #include "gwindow.h"
+#include "gwindow_internal.h"
 
 #include "fileutils.h"
 #include "gcolor.h"

@@ -1,5 +1,6 @@
 // The window's menu bar, its one toolbar and its repeating timers.
 #include "gwindow.h"
+#include "gwindow_internal.h"
 
 #include "fileutils.h"
 #include "gtextresources.h"

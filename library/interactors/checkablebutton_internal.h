@@ -1,9 +1,13 @@
 #pragma once
-// What the toolkit sides of the check box and the radio button share.
+// What the check box and the radio button share: on the library side the copy of the toolkit button's
+// state that the getters read and the setters that change it, on the toolkit side the toolkit button's
+// back pointer, keys and size hint.
 
 #include <string>
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QReadLocker>
 #include <QString>
 
 #include "ginteractor.h"
@@ -49,4 +53,52 @@ protected:
 private:
     Owner* _owner;
     std::string _className;
+};
+
+// The library side: each owner's operations of the same names call these with the owner and its toolkit
+// button (null only while there is none). The owner keeps the toolkit button's text and check in its
+// members _text and _checked, which the getters read under the owner's lock, and names this class its
+// friend, for those members, its lock and its hand-off to the GUI thread. Both toolkit buttons derive from
+// the toolkit's abstract button, which holds the text and the check, so one form serves both.
+template <typename Owner>
+class _Internal_CheckableButtonLibrarySide {
+public:
+    // On the GUI thread, with the owner's lock held for writing.
+    static void captureToolkitState(Owner& owner, const QAbstractButton* button) {
+        if (button != nullptr) {
+            owner._text = button->text().toStdString();
+            owner._checked = button->isChecked();
+        }
+    }
+
+    // The stored action command, else the text.
+    static std::string getActionCommand(const Owner& owner) {
+        const std::string actionCommand = owner.GInteractor::getActionCommand();
+        return actionCommand.empty() ? owner.getText() : actionCommand;
+    }
+
+    static std::string getText(const Owner& owner) {
+        QReadLocker locker(owner.lock());
+        return owner._text;
+    }
+
+    static bool isChecked(const Owner& owner) {
+        QReadLocker locker(owner.lock());
+        return owner._checked;
+    }
+
+    static void setChecked(Owner& owner, QAbstractButton* button, bool checked) {
+        if (owner.isChecked() == checked) {
+            return;
+        }
+        owner.changeToolkitWidget([button, checked]() { button->setChecked(checked); });
+    }
+
+    // Leaves the action command alone.
+    static void setText(Owner& owner, QAbstractButton* button, const std::string& text) {
+        if (owner.getText() == text) {
+            return;
+        }
+        owner.changeToolkitWidget([button, text]() { button->setText(QString::fromStdString(text)); });
+    }
 };

@@ -8,6 +8,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+
+using LibrarySide = _Internal_CheckableButtonLibrarySide<GCheckBox>;
+
+}  // namespace
+
 GCheckBox::GCheckBox(const std::string& text, bool checked, QWidget* parent) {
     GThread::runOnQtGuiThread([this, checked, parent]() {
         _iqcheckbox = new _Internal_QCheckBox(this, checked, getInternalParent(parent));
@@ -24,15 +30,11 @@ GCheckBox::~GCheckBox() {
 
 void GCheckBox::captureToolkitState() {
     GInteractor::captureToolkitState();
-    if (_iqcheckbox != nullptr) {
-        _text = _iqcheckbox->text().toStdString();
-        _checked = _iqcheckbox->isChecked();
-    }
+    LibrarySide::captureToolkitState(*this, _iqcheckbox);
 }
 
 std::string GCheckBox::getActionCommand() const {
-    const std::string actionCommand = GInteractor::getActionCommand();
-    return actionCommand.empty() ? getText() : actionCommand;
+    return LibrarySide::getActionCommand(*this);
 }
 
 std::string GCheckBox::getActionEventType() const {
@@ -44,8 +46,7 @@ _Internal_QWidget* GCheckBox::getInternalWidget() const {
 }
 
 std::string GCheckBox::getText() const {
-    QReadLocker locker(lock());
-    return _text;
+    return LibrarySide::getText(*this);
 }
 
 std::string GCheckBox::getType() const {
@@ -57,8 +58,7 @@ QWidget* GCheckBox::getWidget() const {
 }
 
 bool GCheckBox::isChecked() const {
-    QReadLocker locker(lock());
-    return _checked;
+    return LibrarySide::isChecked(*this);
 }
 
 bool GCheckBox::isSelected() const {
@@ -66,10 +66,7 @@ bool GCheckBox::isSelected() const {
 }
 
 void GCheckBox::setChecked(bool checked) {
-    if (isChecked() == checked) {
-        return;
-    }
-    changeToolkitWidget([this, checked]() { _iqcheckbox->setChecked(checked); });
+    LibrarySide::setChecked(*this, _iqcheckbox, checked);
 }
 
 void GCheckBox::setSelected(bool selected) {
@@ -77,10 +74,7 @@ void GCheckBox::setSelected(bool selected) {
 }
 
 void GCheckBox::setText(const std::string& text) {
-    if (getText() == text) {
-        return;
-    }
-    changeToolkitWidget([this, text]() { _iqcheckbox->setText(QString::fromStdString(text)); });
+    LibrarySide::setText(*this, _iqcheckbox, text);
 }
 
 void GCheckBox::toggle() {

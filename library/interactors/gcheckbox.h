@@ -6,6 +6,8 @@
 #include "ginteractor.h"
 
 class _Internal_QCheckBox;
+template <typename Owner>
+class _Internal_CheckableButtonLibrarySide;
 
 class GCheckBox : public GInteractor {
 public:
@@ -36,9 +38,10 @@ protected:
 
 private:
     friend class _Internal_QCheckBox;
+    friend class _Internal_CheckableButtonLibrarySide<GCheckBox>;
 
     _Internal_QCheckBox* _iqcheckbox = nullptr;  // owned by its toolkit parent
-    // Copied from the toolkit check box on the GUI thread, for the getters.
+    // Copied from the toolkit check box on the GUI thread, for the getters (by the shared library side).
     std::string _text;
     bool _checked = false;
 };

@@ -20,6 +20,17 @@
 #include <cmath>
 #include <limits>
 
+void runOnGuiQuietly(const std::function<void()>& func) {
+    if (!GThread::qtGuiThreadExists()) {
+        func();
+        return;
+    }
+    try {
+        GThread::runOnQtGuiThread(func);
+    } catch (...) {
+    }
+}
+
 namespace {
 
 QColor opaque(int rgb) {
@@ -44,19 +55,6 @@ bool changesMirroredState(QEvent::Type type) {
             return true;
         default:
             return false;
-    }
-}
-
-// For destructors: runs the closure on the GUI thread, or here when there is none (the process is ending and
-// nobody else uses the toolkit); raises nothing.
-void runOnGuiQuietly(const std::function<void()>& func) {
-    if (!GThread::qtGuiThreadExists()) {
-        func();
-        return;
-    }
-    try {
-        GThread::runOnQtGuiThread(func);
-    } catch (...) {
     }
 }
 

@@ -2,10 +2,16 @@
 // The object through which an interactor mirrors its toolkit widget's state for its getters: an event filter
 // on the toolkit widget and a child of it, so it lives exactly as long as the widget. GUI thread only.
 
+#include <functional>
+
 #include <QObject>
 
 class GInteractor;
 class _Internal_QWidget;
+
+// For destructors: runs the closure on the GUI thread, or here when there is none (the process is ending and
+// nobody else uses the toolkit); raises nothing.
+void runOnGuiQuietly(const std::function<void()>& func);
 
 class _Internal_StateWatcher : public QObject {
 public:

@@ -9,6 +9,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+
+using LibrarySide = _Internal_CheckableButtonLibrarySide<GRadioButton>;
+
+}  // namespace
+
 Map<std::string, QButtonGroup*> GRadioButton::_buttonGroups;
 
 GRadioButton::GRadioButton(const std::string& text, const std::string& group, bool checked, QWidget* parent) {
@@ -40,15 +46,11 @@ QButtonGroup* GRadioButton::getButtonGroup(const std::string& group) {
 
 void GRadioButton::captureToolkitState() {
     GInteractor::captureToolkitState();
-    if (_iqradioButton != nullptr) {
-        _text = _iqradioButton->text().toStdString();
-        _checked = _iqradioButton->isChecked();
-    }
+    LibrarySide::captureToolkitState(*this, _iqradioButton);
 }
 
 std::string GRadioButton::getActionCommand() const {
-    const std::string actionCommand = GInteractor::getActionCommand();
-    return actionCommand.empty() ? getText() : actionCommand;
+    return LibrarySide::getActionCommand(*this);
 }
 
 std::string GRadioButton::getActionEventType() const {
@@ -60,8 +62,7 @@ _Internal_QWidget* GRadioButton::getInternalWidget() const {
 }
 
 std::string GRadioButton::getText() const {
-    QReadLocker locker(lock());
-    return _text;
+    return LibrarySide::getText(*this);
 }
 
 std::string GRadioButton::getType() const {
@@ -73,8 +74,7 @@ QWidget* GRadioButton::getWidget() const {
 }
 
 bool GRadioButton::isChecked() const {
-    QReadLocker locker(lock());
-    return _checked;
+    return LibrarySide::isChecked(*this);
 }
 
 bool GRadioButton::isSelected() const {
@@ -82,10 +82,7 @@ bool GRadioButton::isSelected() const {
 }
 
 void GRadioButton::setChecked(bool checked) {
-    if (isChecked() == checked) {
-        return;
-    }
-    changeToolkitWidget([this, checked]() { _iqradioButton->setChecked(checked); });
+    LibrarySide::setChecked(*this, _iqradioButton, checked);
 }
 
 void GRadioButton::setSelected(bool selected) {
@@ -93,10 +90,7 @@ void GRadioButton::setSelected(bool selected) {
 }
 
 void GRadioButton::setText(const std::string& text) {
-    if (getText() == text) {
-        return;
-    }
-    changeToolkitWidget([this, text]() { _iqradioButton->setText(QString::fromStdString(text)); });
+    LibrarySide::setText(*this, _iqradioButton, text);
 }
 
 void GRadioButton::toggle() {

@@ -9,6 +9,8 @@
 
 class QButtonGroup;
 class _Internal_QRadioButton;
+template <typename Owner>
+class _Internal_CheckableButtonLibrarySide;
 
 class GRadioButton : public GInteractor {
 public:
@@ -45,9 +47,10 @@ protected:
 
 private:
     friend class _Internal_QRadioButton;
+    friend class _Internal_CheckableButtonLibrarySide<GRadioButton>;
 
     _Internal_QRadioButton* _iqradioButton = nullptr;  // owned by its toolkit parent
-    // Copied from the toolkit button on the GUI thread, for the getters.
+    // Copied from the toolkit button on the GUI thread, for the getters (by the shared library side).
     std::string _text;
     bool _checked = false;
 

@@ -4,6 +4,7 @@
 #include "errormessage.h"
 #include "guitest.h"
 #include "gwindow.h"
+#include "gwindow_internal.h"
 
 #include <gtest/gtest.h>
 
