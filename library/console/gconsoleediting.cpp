@@ -15,7 +15,6 @@
 #include <string>
 
 using veltramlib::consolewindow::editorOf;
-using veltramlib::consolewindow::endCarriageReturnPairs;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
@@ -313,8 +312,7 @@ void GConsoleWindow::processUserInputEnterKey() {
     _input.enterLine(line);
     {
         std::lock_guard<std::mutex> lock(_outputMutex);
-        _transcript += line + "\n";
-        endCarriageReturnPairs(_afterCarriageReturn);
+        recordEnteredLine(line);
     }
     _userInput.clear();
     QTextEdit* edit = editorOf(_textArea);

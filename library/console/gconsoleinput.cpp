@@ -27,7 +27,6 @@
 #include <unistd.h>
 
 using veltramlib::consolewindow::editorOf;
-using veltramlib::consolewindow::endCarriageReturnPairs;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
@@ -76,8 +75,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
     if (taken.fromScript) {
         // Shown as if typed; the reader does not wait for it.
         std::lock_guard<std::mutex> lock(_outputMutex);
-        _transcript += taken.line + "\n";
-        endCarriageReturnPairs(_afterCarriageReturn);
+        recordEnteredLine(taken.line);
         addPendingPiece(taken.line + "\n", PieceKind::SCRIPT_INPUT);
         if (!_showScheduled) {
             _showScheduled = true;
@@ -187,8 +185,7 @@ void GConsoleWindow::enterOutsideLine(const std::string& line) {
     cursor.insertText("\n", formatOf(getUserInputColor(), false));
     {
         std::lock_guard<std::mutex> lock(_outputMutex);
-        _transcript += line + "\n";
-        endCarriageReturnPairs(_afterCarriageReturn);
+        recordEnteredLine(line);
     }
     _input.enterLine(line);
 }

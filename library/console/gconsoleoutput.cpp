@@ -346,6 +346,13 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     cursor.endEditBlock();
 }
 
+void GConsoleWindow::recordEnteredLine(const std::string& line) {
+    _transcript += line + "\n";
+    // A piece printed after the line is no longer the line end that the stream cut off a return just
+    // before, so it must not be merged into that return.
+    _afterCarriageReturn[0] = _afterCarriageReturn[1] = false;
+}
+
 // ---- clearing ----
 
 void GConsoleWindow::clearConsole() {

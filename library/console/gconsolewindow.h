@@ -198,6 +198,9 @@ private:
     void scheduleShow();
     void waitUntilOutputIsShown();
     void appendPieces(const std::vector<Piece>& pieces);
+    // Under the output mutex: a line handed to the program (typed, from the process's standard input or from
+    // an input script) joins the transcript, after everything printed before it.
+    void recordEnteredLine(const std::string& line);
 
     // ---- key handling and line editing, GUI thread ----
     void handleKeyEvent(GEvent event);
