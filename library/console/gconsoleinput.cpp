@@ -26,7 +26,6 @@
 
 #include <unistd.h>
 
-using veltramlib::consolewindow::editorOf;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
@@ -57,7 +56,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
     std::fflush(stdout);
     std::fflush(stderr);
     GThread::runOnQtGuiThread([this]() {
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         edit->moveCursor(QTextCursor::End);
         edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
         if (hasWindowSystem()) {
@@ -178,7 +177,7 @@ void GConsoleWindow::enterOutsideLine(const std::string& line) {
         return;
     }
     waitUntilOutputIsShown();
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextCursor cursor(edit->document());
     cursor.setPosition(getUserInputStart());
     cursor.insertText(QString::fromStdString(line), formatOf(getUserInputColor(), true));
@@ -199,8 +198,8 @@ void GConsoleWindow::startReadingProcessInput() {
     _processInput = reader;
     GThread::runOnQtGuiThread([this, reader]() {
         QSocketNotifier* notifier =
-            new QSocketNotifier(reader->wakeUpDescriptor(), QSocketNotifier::Read, editorOf(_textArea));
-        QObject::connect(notifier, &QSocketNotifier::activated, editorOf(_textArea),
+            new QSocketNotifier(reader->wakeUpDescriptor(), QSocketNotifier::Read, directTextAreaEditor());
+        QObject::connect(notifier, &QSocketNotifier::activated, directTextAreaEditor(),
                          [this]() { takeProcessInput(); });
     });
     reader->start();

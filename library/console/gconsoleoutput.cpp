@@ -19,10 +19,14 @@
 #include <cstdio>
 #include <string>
 
-using veltramlib::consolewindow::editorOf;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
+
+// The show and append paths reach the editor through this: the same one as directTextAreaEditor().
+QTextEdit* editorOf(GTextArea* area) {
+    return static_cast<QTextEdit*>(area->getWidget());
+}
 
 const char* const CLEARED_BANNER = "==================== (console cleared) ====================";
 
@@ -367,7 +371,7 @@ void GConsoleWindow::clearConsole() {
     // where the document changes; no lock is held while this thread waits for it.
     waitUntilOutputIsShown();
     GThread::runOnQtGuiThread([this]() {
-        editorOf(_textArea)->clear();
+        directTextAreaEditor()->clear();
         reshowUserInput();  // the line being typed stays on screen
     });
 }

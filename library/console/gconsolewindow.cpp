@@ -103,10 +103,6 @@ GConsoleWindow::~GConsoleWindow() = default;
 
 namespace {
 
-QTextEdit* editorOf(GTextArea* area) {
-    return static_cast<QTextEdit*>(area->getWidget());
-}
-
 // Keeps the document from changing behind the console's back: text dropped into the area is refused, and
 // the text of an input method is typed through the console's own key path.
 class ConsoleInputFilter : public QObject {
@@ -140,6 +136,10 @@ private:
 
 }  // namespace
 
+QTextEdit* GConsoleWindow::directTextAreaEditor() const {
+    return static_cast<QTextEdit*>(_textArea->getWidget());
+}
+
 void GConsoleWindow::_initWidgets() {
     _textArea = new GTextArea("");
     {
@@ -151,7 +151,7 @@ void GConsoleWindow::_initWidgets() {
     _textArea->setContextMenuEnabled(false);
     _textArea->setLineWrap(true);
     _textArea->setFont(getDefaultFont());
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     edit->setTabChangesFocus(false);
     // Lines break at the edge, as in a terminal. Breaking at word boundaries searches ahead for one, so a
     // line of a million characters without a blank would take minutes to lay out.
@@ -277,7 +277,7 @@ void GConsoleWindow::setOutputColor(const std::string& outputColor) {
     }
     waitUntilOutputIsShown();
     GThread::runOnQtGuiThread([this, color]() {
-        QTextEdit* edit = static_cast<QTextEdit*>(_textArea->getWidget());
+        QTextEdit* edit = directTextAreaEditor();
         QTextCursor cursor = edit->textCursor();
         cursor.beginEditBlock();
         cursor.setPosition(0);
@@ -329,7 +329,7 @@ void GConsoleWindow::setFont(const std::string& font) {
 
 void GConsoleWindow::keepInputLineInView() {
     GThread::runOnQtGuiThread([this]() {
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         // The toolkit lays the text out again in the font's new size and sets the scroll range only later,
         // in turns of its event loop: scrolled now, the end (where the line being typed is) would be left
         // where the old size put it. Scrolled once the new layout has set the range, it stays in view.

@@ -43,6 +43,7 @@ class QFont;
 class QObject;
 class QTextCursor;
 class QTextDecoder;
+class QTextEdit;
 
 namespace veltramlib {
 namespace qtgui {
@@ -197,6 +198,13 @@ private:
     // After a font change: the end of the text, where the line being typed is, scrolled into view once the
     // text has been laid out again. Any thread.
     void keepInputLineInView();
+    // The toolkit editor behind the console's own text area, for the console's direct work on its document:
+    // GUI thread only. Other code changes a widget only through its library operations, one hand-off each;
+    // the console, which owns the text area, edits the document itself, since it keeps the document in step
+    // with its copy of the line being typed through edits those operations cannot make (output inserted
+    // before the typed line in one edit block, the input run's own format, the cursor kept inside the input
+    // area), and its key handling and shows already run on the GUI thread.
+    QTextEdit* directTextAreaEditor() const;
 
     // ---- output (any thread), shown on the GUI thread (gconsoleoutput.cpp) ----
     void queueForDisplay(std::string text, PieceKind kind, bool endsInCarriageReturn = false);

@@ -1,23 +1,16 @@
 #pragma once
-// The small toolkit-side helpers that the console's output, line editing and input files share: the text
-// area's editor and the character format of a kind of text. Library sources of the console only.
-
-#include "gtextarea.h"
+// The character format of each kind of text in the console, which its output, line editing and input files
+// share. Library sources of the console only.
 
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QTextCharFormat>
-#include <QTextEdit>
 
 #include <string>
 
 namespace veltramlib {
 namespace consolewindow {
-
-inline QTextEdit* editorOf(GTextArea* area) {
-    return static_cast<QTextEdit*>(area->getWidget());
-}
 
 inline QTextCharFormat formatOf(const std::string& color, bool bold) {
     QTextCharFormat format;
