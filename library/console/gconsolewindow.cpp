@@ -61,6 +61,8 @@ GConsoleWindow* GConsoleWindow::instance() {
         }
         QtGui::instance()->initializeQt();
         _instance = new GConsoleWindow();
+        // Whoever makes the window first, the start-up or a program's first console call after switching
+        // the console on later, it opens with the start-up properties.
         setConsolePropertiesQt();
     });
     return _instance.load();
@@ -501,6 +503,9 @@ void initializeQtGraphicalConsole() {
     static std::ios_base::Init streamsInitialized;
     if (getConsoleEnabled()) {
         GConsoleWindow* console = GConsoleWindow::instance();
+        // Once more, for a window that existed before the start-up opened the console: instance() hands it
+        // back as it is, and the program must still begin with the start-up properties. When instance() has
+        // just made the window, this repeats the same values in the same turn and changes nothing.
         setConsolePropertiesQt();
         // Without a display there is no one to type into the window: the process's own standard input
         // takes the keyboard's place.
