@@ -421,7 +421,7 @@ GTextArea* GConsoleWindow::getTextArea() const {
 // ---- hooks the menus, the settings file and the comparison window fill in ----
 
 // _initMenuBar, the dialogs, saving and comparing are in gconsolemenus.cpp; loadConfiguration and
-// saveConfiguration in gconsolesettings.cpp.
+// saveConfiguration in settingsfile.cpp.
 
 void GConsoleWindow::save() {
     saveAs(_saveFileName);

@@ -20,7 +20,7 @@
 // shutdown in gconsolewindow.cpp; output (print, println, and queueing and showing what was printed) in
 // gconsoleoutput.cpp; the key handling, line editing and clipboard in gconsoleediting.cpp; reading lines,
 // input scripts and the process's own standard input in gconsoleinput.cpp; the menus, toolbar and dialogs
-// in gconsolemenus.cpp; loading and saving the settings file in gconsolesettings.cpp.
+// in gconsolemenus.cpp; loading and saving the settings file in settingsfile.cpp.
 
 #include <atomic>
 #include <chrono>
