@@ -1,6 +1,6 @@
 // The console's settings file on arbitrary text: parsed, applied to setters that refuse as the console's
 // own may, and read back from a private file of this user.
-#include "gconsolesettings.h"
+#include "settingsfile.h"
 #include "errorexception.h"
 
 #include "fuzzfiles.h"

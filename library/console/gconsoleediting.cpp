@@ -14,8 +14,6 @@
 #include <mutex>
 #include <string>
 
-using veltramlib::consolewindow::editorOf;
-using veltramlib::consolewindow::endCarriageReturnPairs;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
@@ -31,30 +29,30 @@ bool isPrintableAscii(int key) {
 int GConsoleWindow::getUserInputStart() const {
     // The line being typed is the last run of the document (see the header), so its start follows from the
     // document's length without a search.
-    const int end = editorOf(_textArea)->document()->characterCount() - 1;
+    const int end = directTextAreaEditor()->document()->characterCount() - 1;
     return end - static_cast<int>(_userInput.size());
 }
 
 int GConsoleWindow::getUserInputEnd() const {
-    return editorOf(_textArea)->document()->characterCount() - 1;
+    return directTextAreaEditor()->document()->characterCount() - 1;
 }
 
 bool GConsoleWindow::isCursorInUserInputArea() const {
     if (!_waitingForInput) {
         return false;
     }
-    const int position = editorOf(_textArea)->textCursor().position();
+    const int position = directTextAreaEditor()->textCursor().position();
     return getUserInputStart() <= position && position <= getUserInputEnd();
 }
 
 bool GConsoleWindow::isSelectionInUserInputArea() const {
-    const QTextCursor cursor = editorOf(_textArea)->textCursor();
+    const QTextCursor cursor = directTextAreaEditor()->textCursor();
     return cursor.hasSelection() && cursor.selectionStart() >= getUserInputStart() &&
            cursor.selectionEnd() <= getUserInputEnd();
 }
 
 void GConsoleWindow::moveCursorWithinInput(int position, bool extendSelection) {
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(position, extendSelection ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     edit->setTextCursor(cursor);
@@ -84,7 +82,7 @@ void GConsoleWindow::processKeyPress(GEvent event) {
             case '=':
             case '-': {
                 event.ignore();
-                QFont font = editorOf(_textArea)->font();
+                QFont font = directTextAreaEditor()->font();
                 const int size = font.pointSize();
                 if (key == '-' ? size > MIN_FONT_SIZE : size < MAX_FONT_SIZE) {
                     font.setPointSize(key == '-' ? size - 1 : size + 1);
@@ -196,7 +194,7 @@ void GConsoleWindow::processKeyPress(GEvent event) {
             if (!isCursorInUserInputArea()) {
                 break;
             }
-            const int position = editorOf(_textArea)->textCursor().position();
+            const int position = directTextAreaEditor()->textCursor().position();
             const bool atEdge =
                 key == LEFT_ARROW_KEY ? position <= getUserInputStart() : position >= getUserInputEnd();
             if (atEdge) {
@@ -263,7 +261,7 @@ void GConsoleWindow::processUserInputKey(int key) {
         return;
     }
     const char character = static_cast<char>(key);
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     const QTextCharFormat input = formatOf(getUserInputColor(), true);
     if (isCursorInUserInputArea() && !_userInput.empty()) {
         QTextCursor cursor = edit->textCursor();
@@ -313,11 +311,10 @@ void GConsoleWindow::processUserInputEnterKey() {
     _input.enterLine(line);
     {
         std::lock_guard<std::mutex> lock(_outputMutex);
-        _transcript += line + "\n";
-        endCarriageReturnPairs(_afterCarriageReturn);
+        recordEnteredLine(line);
     }
     _userInput.clear();
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextCursor end(edit->document());
     end.movePosition(QTextCursor::End);
     end.insertText("\n", formatOf(getUserInputColor(), false));
@@ -328,7 +325,7 @@ void GConsoleWindow::processBackspace(int key) {
     if (_shutDown || !_waitingForInput || _userInput.empty()) {
         return;
     }
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextCursor cursor = edit->textCursor();
     const int start = getUserInputStart();
     const int end = getUserInputEnd();
@@ -370,7 +367,7 @@ void GConsoleWindow::setUserInput(const std::string& text) {
     if (_shutDown) {
         return;
     }
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     if (!_userInput.empty()) {
         QTextCursor cursor(edit->document());
         cursor.setPosition(getUserInputStart());
@@ -397,7 +394,7 @@ void GConsoleWindow::reshowUserInput() {
     if (_userInput.empty()) {
         return;
     }
-    QTextCursor end(editorOf(_textArea)->document());
+    QTextCursor end(directTextAreaEditor()->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::fromStdString(_userInput), formatOf(getUserInputColor(), true));
 }
@@ -416,7 +413,7 @@ void GConsoleWindow::clipboardCut() {
         if (_shutDown || !_waitingForInput || _userInput.empty() || !isSelectionInUserInputArea()) {
             return;
         }
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         QTextCursor cursor = edit->textCursor();
         const std::string selected = cursor.selectedText().toStdString();
         removeSelectedInput(cursor);
@@ -430,7 +427,7 @@ void GConsoleWindow::clipboardPaste() {
         if (_shutDown) {
             return;
         }
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         QTextCursor cursor = edit->textCursor();
         cursor.clearSelection();
         edit->setTextCursor(cursor);

@@ -26,8 +26,6 @@
 
 #include <unistd.h>
 
-using veltramlib::consolewindow::editorOf;
-using veltramlib::consolewindow::endCarriageReturnPairs;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
@@ -58,7 +56,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
     std::fflush(stdout);
     std::fflush(stderr);
     GThread::runOnQtGuiThread([this]() {
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         edit->moveCursor(QTextCursor::End);
         edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
         if (hasWindowSystem()) {
@@ -76,8 +74,7 @@ std::string GConsoleWindow::readLine(bool& inputEnded) {
     if (taken.fromScript) {
         // Shown as if typed; the reader does not wait for it.
         std::lock_guard<std::mutex> lock(_outputMutex);
-        _transcript += taken.line + "\n";
-        endCarriageReturnPairs(_afterCarriageReturn);
+        recordEnteredLine(taken.line);
         addPendingPiece(taken.line + "\n", PieceKind::SCRIPT_INPUT);
         if (!_showScheduled) {
             _showScheduled = true;
@@ -180,15 +177,14 @@ void GConsoleWindow::enterOutsideLine(const std::string& line) {
         return;
     }
     waitUntilOutputIsShown();
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextCursor cursor(edit->document());
     cursor.setPosition(getUserInputStart());
     cursor.insertText(QString::fromStdString(line), formatOf(getUserInputColor(), true));
     cursor.insertText("\n", formatOf(getUserInputColor(), false));
     {
         std::lock_guard<std::mutex> lock(_outputMutex);
-        _transcript += line + "\n";
-        endCarriageReturnPairs(_afterCarriageReturn);
+        recordEnteredLine(line);
     }
     _input.enterLine(line);
 }
@@ -202,8 +198,8 @@ void GConsoleWindow::startReadingProcessInput() {
     _processInput = reader;
     GThread::runOnQtGuiThread([this, reader]() {
         QSocketNotifier* notifier =
-            new QSocketNotifier(reader->wakeUpDescriptor(), QSocketNotifier::Read, editorOf(_textArea));
-        QObject::connect(notifier, &QSocketNotifier::activated, editorOf(_textArea),
+            new QSocketNotifier(reader->wakeUpDescriptor(), QSocketNotifier::Read, directTextAreaEditor());
+        QObject::connect(notifier, &QSocketNotifier::activated, directTextAreaEditor(),
                          [this]() { takeProcessInput(); });
     });
     reader->start();

@@ -6,7 +6,6 @@
 #include "gconsolewindow.h"
 
 #include "gcolorchooser.h"
-#include "gconsolesettings.h"
 #include "gdiffgui.h"
 #include "gfilechooser.h"
 #include "gfontchooser.h"
@@ -16,6 +15,7 @@
 #include "fileutils.h"
 #include "osinfo.h"
 #include "regularfiles.h"
+#include "settingsfile.h"
 
 #include <QAction>
 #include <QKeySequence>

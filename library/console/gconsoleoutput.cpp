@@ -19,10 +19,14 @@
 #include <cstdio>
 #include <string>
 
-using veltramlib::consolewindow::editorOf;
 using veltramlib::consolewindow::formatOf;
 
 namespace {
+
+// The show and append paths reach the editor through this: the same one as directTextAreaEditor().
+QTextEdit* editorOf(GTextArea* area) {
+    return static_cast<QTextEdit*>(area->getWidget());
+}
 
 const char* const CLEARED_BANNER = "==================== (console cleared) ====================";
 
@@ -346,6 +350,13 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     cursor.endEditBlock();
 }
 
+void GConsoleWindow::recordEnteredLine(const std::string& line) {
+    _transcript += line + "\n";
+    // A piece printed after the line is no longer the line end that the stream cut off a return just
+    // before, so it must not be merged into that return.
+    _afterCarriageReturn[0] = _afterCarriageReturn[1] = false;
+}
+
 // ---- clearing ----
 
 void GConsoleWindow::clearConsole() {
@@ -360,7 +371,7 @@ void GConsoleWindow::clearConsole() {
     // where the document changes; no lock is held while this thread waits for it.
     waitUntilOutputIsShown();
     GThread::runOnQtGuiThread([this]() {
-        editorOf(_textArea)->clear();
+        directTextAreaEditor()->clear();
         reshowUserInput();  // the line being typed stays on screen
     });
 }

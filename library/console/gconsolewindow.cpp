@@ -61,6 +61,8 @@ GConsoleWindow* GConsoleWindow::instance() {
         }
         QtGui::instance()->initializeQt();
         _instance = new GConsoleWindow();
+        // Whoever makes the window first, the start-up or a program's first console call after switching
+        // the console on later, it opens with the start-up properties.
         setConsolePropertiesQt();
     });
     return _instance.load();
@@ -103,10 +105,6 @@ GConsoleWindow::~GConsoleWindow() = default;
 
 namespace {
 
-QTextEdit* editorOf(GTextArea* area) {
-    return static_cast<QTextEdit*>(area->getWidget());
-}
-
 // Keeps the document from changing behind the console's back: text dropped into the area is refused, and
 // the text of an input method is typed through the console's own key path.
 class ConsoleInputFilter : public QObject {
@@ -140,6 +138,10 @@ private:
 
 }  // namespace
 
+QTextEdit* GConsoleWindow::directTextAreaEditor() const {
+    return static_cast<QTextEdit*>(_textArea->getWidget());
+}
+
 void GConsoleWindow::_initWidgets() {
     _textArea = new GTextArea("");
     {
@@ -151,7 +153,7 @@ void GConsoleWindow::_initWidgets() {
     _textArea->setContextMenuEnabled(false);
     _textArea->setLineWrap(true);
     _textArea->setFont(getDefaultFont());
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     edit->setTabChangesFocus(false);
     // Lines break at the edge, as in a terminal. Breaking at word boundaries searches ahead for one, so a
     // line of a million characters without a blank would take minutes to lay out.
@@ -277,7 +279,7 @@ void GConsoleWindow::setOutputColor(const std::string& outputColor) {
     }
     waitUntilOutputIsShown();
     GThread::runOnQtGuiThread([this, color]() {
-        QTextEdit* edit = static_cast<QTextEdit*>(_textArea->getWidget());
+        QTextEdit* edit = directTextAreaEditor();
         QTextCursor cursor = edit->textCursor();
         cursor.beginEditBlock();
         cursor.setPosition(0);
@@ -329,7 +331,7 @@ void GConsoleWindow::setFont(const std::string& font) {
 
 void GConsoleWindow::keepInputLineInView() {
     GThread::runOnQtGuiThread([this]() {
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         // The toolkit lays the text out again in the font's new size and sets the scroll range only later,
         // in turns of its event loop: scrolled now, the end (where the line being typed is) would be left
         // where the old size put it. Scrolled once the new layout has set the range, it stays in view.
@@ -419,7 +421,7 @@ GTextArea* GConsoleWindow::getTextArea() const {
 // ---- hooks the menus, the settings file and the comparison window fill in ----
 
 // _initMenuBar, the dialogs, saving and comparing are in gconsolemenus.cpp; loadConfiguration and
-// saveConfiguration in gconsolesettings.cpp.
+// saveConfiguration in settingsfile.cpp.
 
 void GConsoleWindow::save() {
     saveAs(_saveFileName);
@@ -501,6 +503,9 @@ void initializeQtGraphicalConsole() {
     static std::ios_base::Init streamsInitialized;
     if (getConsoleEnabled()) {
         GConsoleWindow* console = GConsoleWindow::instance();
+        // Once more, for a window that existed before the start-up opened the console: instance() hands it
+        // back as it is, and the program must still begin with the start-up properties. When instance() has
+        // just made the window, this repeats the same values in the same turn and changes nothing.
         setConsolePropertiesQt();
         // Without a display there is no one to type into the window: the process's own standard input
         // takes the keyboard's place.

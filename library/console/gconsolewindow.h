@@ -15,6 +15,12 @@
 // characters at the end of the document; output printed while a line is being typed goes before that run,
 // so the run stays whole and equal to the copy. Keys that would change the document behind the console's
 // back (Tab, drops, input-method text) are consumed or routed through the same typing path.
+//
+// Files. The class is defined across one file per topic: the instance, construction, appearance, flags and
+// shutdown in gconsolewindow.cpp; output (print, println, and queueing and showing what was printed) in
+// gconsoleoutput.cpp; the key handling, line editing and clipboard in gconsoleediting.cpp; reading lines,
+// input scripts and the process's own standard input in gconsoleinput.cpp; the menus, toolbar and dialogs
+// in gconsolemenus.cpp; loading and saving the settings file in settingsfile.cpp.
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +43,7 @@ class QFont;
 class QObject;
 class QTextCursor;
 class QTextDecoder;
+class QTextEdit;
 
 namespace veltramlib {
 namespace qtgui {
@@ -110,9 +117,12 @@ public:
     virtual void loadInputScript(int number);
     // A regular file only, below the size cap; anything else is refused with a message in the console.
     virtual void loadInputScript(const std::string& filename);
+    // ---- output, any thread (gconsoleoutput.cpp) ----
+    // Declared here rather than in a section of their own: the virtual operations keep one fixed order.
     virtual void print(const std::string& text, bool isError = false);
     virtual void println(bool isError = false);
     virtual void println(const std::string& text, bool isError = false);
+    // ---- end of output ----
     // The next input line without its line end: a script line first, else a typed one, waiting until one
     // comes. "" after shutdown or at the end of input.
     virtual std::string readLine();
@@ -185,8 +195,18 @@ private:
     void _initMenuBar();
     void _initWidgets();
     void _initStreams();
+    // After a font change: the end of the text, where the line being typed is, scrolled into view once the
+    // text has been laid out again. Any thread.
+    void keepInputLineInView();
+    // The toolkit editor behind the console's own text area, for the console's direct work on its document:
+    // GUI thread only. Other code changes a widget only through its library operations, one hand-off each;
+    // the console, which owns the text area, edits the document itself, since it keeps the document in step
+    // with its copy of the line being typed through edits those operations cannot make (output inserted
+    // before the typed line in one edit block, the input run's own format, the cursor kept inside the input
+    // area), and its key handling and shows already run on the GUI thread.
+    QTextEdit* directTextAreaEditor() const;
 
-    // ---- output (any thread), shown on the GUI thread ----
+    // ---- output (any thread), shown on the GUI thread (gconsoleoutput.cpp) ----
     void queueForDisplay(std::string text, PieceKind kind, bool endsInCarriageReturn = false);
     // Under the output mutex: the text joins the pieces waiting to be shown.
     void addPendingPiece(std::string text, PieceKind kind);
@@ -198,8 +218,11 @@ private:
     void scheduleShow();
     void waitUntilOutputIsShown();
     void appendPieces(const std::vector<Piece>& pieces);
+    // Under the output mutex: a line handed to the program (typed, from the process's standard input or from
+    // an input script) joins the transcript, after everything printed before it.
+    void recordEnteredLine(const std::string& line);
 
-    // ---- key handling and line editing, GUI thread ----
+    // ---- key handling and line editing, GUI thread (gconsoleediting.cpp) ----
     void handleKeyEvent(GEvent event);
     void processKeyPress(GEvent event);
     void processUserInputKey(int key);
@@ -217,14 +240,14 @@ private:
     bool isSelectionInUserInputArea() const;
     void moveCursorWithinInput(int position, bool extendSelection);
     void reshowUserInput();
-    // After a font change: the end of the text, where the line being typed is, scrolled into view once the
-    // text has been laid out again. Any thread.
-    void keepInputLineInView();
+
+    // ---- input from the process's own standard input (gconsoleinput.cpp) ----
     // A line from the process's own standard input, entered as if typed (the console without a display).
     void enterOutsideLine(const std::string& line);
     void startReadingProcessInput();
     // GUI thread: what the reader of the process's standard input has handed over.
     void takeProcessInput();
+
     friend void ::initializeQtGraphicalConsole();
 
     GTextArea* _textArea = nullptr;  // owned by the window's toolkit side, never deleted

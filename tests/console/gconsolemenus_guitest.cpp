@@ -9,8 +9,8 @@
 #include "dialoganswerer.h"
 #include "diff.h"
 #include "fileutils.h"
-#include "gconsolesettings.h"
 #include "guitest.h"
+#include "settingsfile.h"
 #include "tempfolder.h"
 
 #include <QAction>

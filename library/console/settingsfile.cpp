@@ -1,4 +1,4 @@
-#include "gconsolesettings.h"
+#include "settingsfile.h"
 
 #include "errorexception.h"
 #include "fileutils.h"

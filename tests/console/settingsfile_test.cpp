@@ -1,7 +1,7 @@
 // The console's settings file without a window: its place, the text written, reading it back, and the
 // careful handling of a fixed name in a shared temporary folder.
 
-#include "gconsolesettings.h"
+#include "settingsfile.h"
 
 #include "errorexception.h"
 #include "fileutils.h"
