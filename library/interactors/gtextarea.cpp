@@ -27,6 +27,10 @@ namespace {
 // little per append, few enough that one edit never stalls the window noticeably.
 const size_t APPENDS_PER_EDIT = 500;
 
+// Appends a program may have handed to the GUI thread without waiting for them: enough that the program
+// rarely waits, few enough that their texts stay a small amount of memory.
+const int APPENDS_IN_FLIGHT = 2000;
+
 // Marks the document's changes as the appends' own while it lives.
 class AppendsInserting {
 public:
@@ -314,8 +318,12 @@ void _Internal_QTextEdit::insertNextAppend() {
         _appendCursor = QTextCursor(document());
         _appendCursor.beginEditBlock();
     }
-    // At the end again each time: typing in an editable area may have moved the cursor's position.
-    _appendCursor.movePosition(QTextCursor::End);
+    // Each insert leaves the cursor at the end; only a change made meanwhile through the widget itself (from
+    // a listener) can have moved the end away from it.
+    const int end = document()->characterCount() - 1;
+    if (_appendCursor.position() != end) {
+        _appendCursor.setPosition(end);
+    }
     if (next.format) {
         _appendCursor.insertText(next.text, *next.format);
     } else {
@@ -399,12 +407,29 @@ auto GTextArea::readDocument(const Read& read) const -> decltype(read()) {
 
 // ---- GTextArea: appending ----
 
+void GTextArea::handOffAppend(std::function<void()> queue) {
+    // The caller goes on while the GUI thread lays out the appends before: a program printing line after
+    // line then pays for its hand-offs and the document's work side by side rather than one after the other.
+    // Only so many may wait unseen (each holds its text), so one past that many waits until the GUI thread
+    // has queued them all. The hand-off's queue keeps every call in order either way, so each later
+    // operation of the area still finds the appends before it.
+    std::function<void()> counted = [this, queue = std::move(queue)]() {
+        _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
+        queue();
+    };
+    if (_appendsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 < APPENDS_IN_FLIGHT) {
+        GThread::runOnQtGuiThreadAsync(std::move(counted));
+    } else {
+        GThread::runOnQtGuiThread(std::move(counted));
+    }
+}
+
 void GTextArea::appendFormattedText(const std::string& text, const std::string& color,
                                     const std::string& font) {
     const bool hasColor = !color.empty();
     const int rgb = hasColor ? GColor::convertColorToRGB(color) : 0;  // raises before anything changes
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext, hasColor, rgb, font]() {
+    handOffAppend([this, qtext, hasColor, rgb, font]() {
         std::optional<QTextCharFormat> format;
         if (hasColor || !font.empty()) {
             format.emplace();
@@ -427,7 +452,7 @@ void GTextArea::appendHtml(const std::string& html) {
 
 void GTextArea::appendText(const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
+    handOffAppend([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
 }
 
 void GTextArea::clearText() {
