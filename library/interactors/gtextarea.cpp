@@ -1,4 +1,5 @@
 #include "gtextarea.h"
+#include "gtextarea_internal.h"
 
 #include "gcolor.h"
 #include "gevent.h"

@@ -1,6 +1,7 @@
 // The text area, driven from the program thread as a program drives it; toolkit state is read and toolkit
 // events are sent on the GUI thread.
 #include "gtextarea.h"
+#include "gtextarea_internal.h"
 
 #include "errormessage.h"
 #include "gtextresources.h"
