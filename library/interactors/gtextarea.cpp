@@ -8,6 +8,7 @@
 #include "gthread.h"
 #include "require.h"
 #include "textedits_internal.h"
+#include "widgetevents_internal.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -158,59 +159,38 @@ void _Internal_QTextEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void _Internal_QTextEdit::keyPressEvent(QKeyEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::keyPressEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("keypress")) {
-        event->accept();
-        _owner->fireGEvent(event, KEY_PRESSED, "keypress");
-        if (!event->isAccepted()) {
-            return;  // the listener kept the key from the editor
-        }
+    if (!widgetevents::keyTakenByListener(_owner, event, KEY_PRESSED, "keypress",
+                                          "_Internal_QTextEdit::keyPressEvent")) {
+        QTextEdit::keyPressEvent(event);
     }
-    QTextEdit::keyPressEvent(event);
 }
 
 void _Internal_QTextEdit::keyReleaseEvent(QKeyEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::keyReleaseEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("keyrelease")) {
-        event->accept();
-        _owner->fireGEvent(event, KEY_RELEASED, "keyrelease");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::keyTakenByListener(_owner, event, KEY_RELEASED, "keyrelease",
+                                          "_Internal_QTextEdit::keyReleaseEvent")) {
+        QTextEdit::keyReleaseEvent(event);
     }
-    QTextEdit::keyReleaseEvent(event);
 }
 
 void _Internal_QTextEdit::mousePressEvent(QMouseEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::mousePressEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("mousepress")) {
-        event->accept();
-        _owner->fireGEvent(event, MOUSE_PRESSED, "mousepress", "");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::mouseTakenByListener(_owner, event, MOUSE_PRESSED, "mousepress",
+                                            "_Internal_QTextEdit::mousePressEvent")) {
+        QTextEdit::mousePressEvent(event);
     }
-    QTextEdit::mousePressEvent(event);
 }
 
 void _Internal_QTextEdit::mouseReleaseEvent(QMouseEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::mouseReleaseEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("mouserelease")) {
-        event->accept();
-        _owner->fireGEvent(event, MOUSE_RELEASED, "mouserelease", "");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::mouseTakenByListener(_owner, event, MOUSE_RELEASED, "mouserelease",
+                                            "_Internal_QTextEdit::mouseReleaseEvent")) {
+        QTextEdit::mouseReleaseEvent(event);
     }
-    QTextEdit::mouseReleaseEvent(event);
 }
 
 void _Internal_QTextEdit::handleScroll(int value) {
     if (_owner == nullptr || !_owner->isAcceptingEvent("scroll")) {
         return;
     }
-    GEvent event(SCROLL_EVENT, SCROLL_SCROLLED, "scroll", _owner);
-    event.setActionCommand(_owner->getActionCommand());
+    GEvent event = widgetevents::ownerEvent(_owner, SCROLL_EVENT, SCROLL_SCROLLED, "scroll");
     event.setY(value);
     _owner->fireEvent(event);
 }
@@ -222,18 +202,13 @@ void _Internal_QTextEdit::handleTextChange() {
 }
 
 void _Internal_QTextEdit::fireTextChange() {
+    // Asked first: an append's events cost nothing while nobody hears them.
     if (_owner == nullptr || !_owner->isAcceptingEvent("textchange")) {
         return;
     }
-    GEvent textEvent(KEY_EVENT, KEY_TYPED, "textchange", _owner);
-    textEvent.setActionCommand(_owner->getActionCommand());
-    _owner->fireEvent(textEvent);
-    if (_owner == nullptr) {
-        return;  // the listener destroyed the area
-    }
-    GEvent stateEvent(CHANGE_EVENT, STATE_CHANGED, "statechange", _owner);
-    stateEvent.setActionCommand(_owner->getActionCommand());
-    _owner->fireEvent(stateEvent);
+    widgetevents::fireOwnerEvent(_owner, KEY_EVENT, KEY_TYPED, "textchange");
+    // The owner read again: a listener that destroyed the area has detached it, and then nothing follows.
+    widgetevents::fireOwnerEvent(_owner, CHANGE_EVENT, STATE_CHANGED, "statechange");
 }
 
 void _Internal_QTextEdit::queueAppend(const QString& text, std::optional<QTextCharFormat> format) {
