@@ -95,9 +95,9 @@ _Internal_QTextEdit::_Internal_QTextEdit(GTextArea* owner, QWidget* parent)
     setTabChangesFocus(false);
     // An undo stack would keep every append of a long-running console alive.
     setUndoRedoEnabled(false);
-    keepDirectionFor(0, 0);
+    keepDirectionFor(0, 0, 0);
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int /*removed*/, int added) { keepDirectionFor(position, added); });
+            [this](int position, int removed, int added) { keepDirectionFor(position, removed, added); });
     connect(this, &QTextEdit::textChanged, this, &_Internal_QTextEdit::handleTextChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &_Internal_QTextEdit::handleScroll);
     _commitTimer.setSingleShot(true);
@@ -111,17 +111,28 @@ _Internal_QTextEdit::_Internal_QTextEdit(GTextArea* owner, QWidget* parent)
 // document is right-to-left, automatic comes out left-to-right for every paragraph, so fixing it changes
 // nothing on screen. The first right-to-left character sets it back to automatic (one full layout), until the
 // document is emptied.
-void _Internal_QTextEdit::keepDirectionFor(int position, int added) {
+void _Internal_QTextEdit::keepDirectionFor(int position, int removed, int added) {
+    // The appends looked at their own texts as they went in; a change of exactly their length is theirs
+    // alone (anything else the edit took in, a listener's own change through the widget, makes it longer or
+    // removes something), and reading the document back would cost about a twentieth of an append.
+    const bool onlyAppended = removed == 0 && added == _appendedLength && _appendedLength > 0;
+    const bool appendedRightToLeft = _appendedRightToLeft;
+    _appendedLength = 0;
+    _appendedRightToLeft = false;
     QTextDocument* doc = document();
     const Qt::LayoutDirection current = doc->defaultTextOption().textDirection();
     if (_directionFixed) {
         if (added <= 0) {
             return;
         }
-        QTextCursor range(doc);
-        range.setPosition(position);
-        range.setPosition(std::min(position + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-        if (hasRightToLeftCharacter(range.selectedText())) {
+        bool rightToLeft = appendedRightToLeft;
+        if (!onlyAppended) {
+            QTextCursor range(doc);
+            range.setPosition(position);
+            range.setPosition(std::min(position + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+            rightToLeft = hasRightToLeftCharacter(range.selectedText());
+        }
+        if (rightToLeft) {
             _directionFixed = false;
             if (current == Qt::LeftToRight) {
                 setDefaultDirection(doc, Qt::LayoutDirectionAuto);
@@ -300,6 +311,8 @@ void _Internal_QTextEdit::insertNextAppend() {
     if (_appendCursor.position() != end) {
         _appendCursor.setPosition(end);
     }
+    _appendedLength += next.text.size();
+    _appendedRightToLeft = _appendedRightToLeft || (_directionFixed && hasRightToLeftCharacter(next.text));
     if (next.format) {
         _appendCursor.insertText(next.text, *next.format);
     } else {

@@ -64,10 +64,12 @@ private:
 
     // Keeps the document's default paragraph direction left-to-right while it holds no right-to-left
     // character, and automatic from the first one until it is empty again.
-    void keepDirectionFor(int position, int added);
+    void keepDirectionFor(int position, int removed, int added);
 
     GTextArea* _owner;
-    bool _directionFixed = false;  // the default direction is left-to-right because of keepDirectionFor
+    bool _directionFixed = false;       // the default direction is left-to-right because of keepDirectionFor
+    int _appendedLength = 0;            // what the appends inserted since the document last reported a change
+    bool _appendedRightToLeft = false;  // ... and whether any of it is right-to-left
     std::deque<QueuedAppend> _queuedAppends;
     QTextCursor _appendCursor;        // the open edit's one cursor; null while no edit is open
     int _unfiredTextChanges = 0;      // appends in the document whose "textchange" is still to come
