@@ -406,10 +406,20 @@ void GTextArea::handOffAppend(std::function<void()> queue) {
         _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
         queue();
     };
-    if (_appendsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 < APPENDS_IN_FLIGHT) {
-        GThread::runOnQtGuiThreadAsync(std::move(counted));
-    } else {
-        GThread::runOnQtGuiThread(std::move(counted));
+    const bool waiting = _appendsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 >= APPENDS_IN_FLIGHT;
+    try {
+        if (waiting) {
+            GThread::runOnQtGuiThread(std::move(counted));
+        } else {
+            GThread::runOnQtGuiThreadAsync(std::move(counted));
+        }
+    } catch (...) {
+        // An asynchronous hand-off raises only when refused, before anything was queued. A waiting one that
+        // raises has run its closure, which counted itself (or was refused too: then no GUI thread is left).
+        if (!waiting) {
+            _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
+        }
+        throw;
     }
 }
 

@@ -16,7 +16,7 @@
 // Every change of the document is made on the GUI thread too, in the order of the calls.
 //
 // Appends (appendText, appendFormattedText) return before their text is in: the caller waits only when
-// some thousands of its appends are still on their way. They wait on the GUI side and go into the document
+// two thousand appends are still on their way. They wait on the GUI side and go into the document
 // together at the event loop's next turn, in one edit through one cursor, the view following the end once:
 // laid out, scrolled and painted one by one, a program printing line after line would spend most of its time
 // on that. Each append still fires its own "textchange" (then "statechange") as its text goes in, in order,
