@@ -55,14 +55,19 @@ void runAppends(benchmark::State& state, const std::function<void(const std::fun
         double lastMs = 0;
         Clock::time_point windowStart;
         const Clock::time_point start = Clock::now();
+        // Appends return before their text is in: a getter at both ends of a window puts every earlier one
+        // into the document, so the window's time is that of its own appends going in.
         driver([&](int i) {
             if (i == 0 || i == LINES - WINDOW) {
+                area->getCursorPosition();
                 windowStart = Clock::now();
             }
             area->appendFormattedText(lineText(i), i % 7 == 0 ? "red" : "blue");
             if (i == WINDOW - 1) {
+                area->getCursorPosition();
                 firstMs = anchortiming::millisSince(windowStart);
             } else if (i == LINES - 1) {
+                area->getCursorPosition();
                 lastMs = anchortiming::millisSince(windowStart);
             }
         });

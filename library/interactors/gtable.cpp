@@ -1,4 +1,5 @@
 #include "gtable.h"
+#include "gtable_internal.h"
 
 #include "gclipboard.h"
 #include "gcolor.h"

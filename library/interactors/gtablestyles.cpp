@@ -1,6 +1,7 @@
 // GTable's cell formatting: the style layers (the shared default, the table, rows, columns), their merge for
 // the cells a resize adds, and the writes of formatting roles to cells.
 #include "gtable.h"
+#include "gtable_internal.h"
 
 #include "gcolor.h"
 #include "gfont.h"

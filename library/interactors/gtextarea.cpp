@@ -1,4 +1,5 @@
 #include "gtextarea.h"
+#include "gtextarea_internal.h"
 
 #include "gcolor.h"
 #include "gevent.h"
@@ -7,6 +8,7 @@
 #include "gthread.h"
 #include "require.h"
 #include "textedits_internal.h"
+#include "widgetevents_internal.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -26,6 +28,10 @@ namespace {
 // the event loop gets its turn again: enough that laying out, scrolling and painting once per edit cost
 // little per append, few enough that one edit never stalls the window noticeably.
 const size_t APPENDS_PER_EDIT = 500;
+
+// Appends a program may have handed to the GUI thread without waiting for them: enough that the program
+// rarely waits, few enough that their texts stay a small amount of memory.
+const int APPENDS_IN_FLIGHT = 2000;
 
 // Marks the document's changes as the appends' own while it lives.
 class AppendsInserting {
@@ -89,9 +95,9 @@ _Internal_QTextEdit::_Internal_QTextEdit(GTextArea* owner, QWidget* parent)
     setTabChangesFocus(false);
     // An undo stack would keep every append of a long-running console alive.
     setUndoRedoEnabled(false);
-    keepDirectionFor(0, 0);
+    keepDirectionFor(0, 0, 0);
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int /*removed*/, int added) { keepDirectionFor(position, added); });
+            [this](int position, int removed, int added) { keepDirectionFor(position, removed, added); });
     connect(this, &QTextEdit::textChanged, this, &_Internal_QTextEdit::handleTextChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &_Internal_QTextEdit::handleScroll);
     _commitTimer.setSingleShot(true);
@@ -105,17 +111,28 @@ _Internal_QTextEdit::_Internal_QTextEdit(GTextArea* owner, QWidget* parent)
 // document is right-to-left, automatic comes out left-to-right for every paragraph, so fixing it changes
 // nothing on screen. The first right-to-left character sets it back to automatic (one full layout), until the
 // document is emptied.
-void _Internal_QTextEdit::keepDirectionFor(int position, int added) {
+void _Internal_QTextEdit::keepDirectionFor(int position, int removed, int added) {
+    // The appends looked at their own texts as they went in; a change of exactly their length is theirs
+    // alone (anything else the edit took in, a listener's own change through the widget, makes it longer or
+    // removes something), and reading the document back would cost about a twentieth of an append.
+    const bool onlyAppended = removed == 0 && added == _appendedLength && _appendedLength > 0;
+    const bool appendedRightToLeft = _appendedRightToLeft;
+    _appendedLength = 0;
+    _appendedRightToLeft = false;
     QTextDocument* doc = document();
     const Qt::LayoutDirection current = doc->defaultTextOption().textDirection();
     if (_directionFixed) {
         if (added <= 0) {
             return;
         }
-        QTextCursor range(doc);
-        range.setPosition(position);
-        range.setPosition(std::min(position + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-        if (hasRightToLeftCharacter(range.selectedText())) {
+        bool rightToLeft = appendedRightToLeft;
+        if (!onlyAppended) {
+            QTextCursor range(doc);
+            range.setPosition(position);
+            range.setPosition(std::min(position + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+            rightToLeft = hasRightToLeftCharacter(range.selectedText());
+        }
+        if (rightToLeft) {
             _directionFixed = false;
             if (current == Qt::LeftToRight) {
                 setDefaultDirection(doc, Qt::LayoutDirectionAuto);
@@ -153,59 +170,38 @@ void _Internal_QTextEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void _Internal_QTextEdit::keyPressEvent(QKeyEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::keyPressEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("keypress")) {
-        event->accept();
-        _owner->fireGEvent(event, KEY_PRESSED, "keypress");
-        if (!event->isAccepted()) {
-            return;  // the listener kept the key from the editor
-        }
+    if (!widgetevents::keyTakenByListener(_owner, event, KEY_PRESSED, "keypress",
+                                          "_Internal_QTextEdit::keyPressEvent")) {
+        QTextEdit::keyPressEvent(event);
     }
-    QTextEdit::keyPressEvent(event);
 }
 
 void _Internal_QTextEdit::keyReleaseEvent(QKeyEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::keyReleaseEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("keyrelease")) {
-        event->accept();
-        _owner->fireGEvent(event, KEY_RELEASED, "keyrelease");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::keyTakenByListener(_owner, event, KEY_RELEASED, "keyrelease",
+                                          "_Internal_QTextEdit::keyReleaseEvent")) {
+        QTextEdit::keyReleaseEvent(event);
     }
-    QTextEdit::keyReleaseEvent(event);
 }
 
 void _Internal_QTextEdit::mousePressEvent(QMouseEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::mousePressEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("mousepress")) {
-        event->accept();
-        _owner->fireGEvent(event, MOUSE_PRESSED, "mousepress", "");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::mouseTakenByListener(_owner, event, MOUSE_PRESSED, "mousepress",
+                                            "_Internal_QTextEdit::mousePressEvent")) {
+        QTextEdit::mousePressEvent(event);
     }
-    QTextEdit::mousePressEvent(event);
 }
 
 void _Internal_QTextEdit::mouseReleaseEvent(QMouseEvent* event) {
-    require::nonNull(event, "_Internal_QTextEdit::mouseReleaseEvent", "event");
-    if (_owner != nullptr && _owner->isAcceptingEvent("mouserelease")) {
-        event->accept();
-        _owner->fireGEvent(event, MOUSE_RELEASED, "mouserelease", "");
-        if (!event->isAccepted()) {
-            return;
-        }
+    if (!widgetevents::mouseTakenByListener(_owner, event, MOUSE_RELEASED, "mouserelease",
+                                            "_Internal_QTextEdit::mouseReleaseEvent")) {
+        QTextEdit::mouseReleaseEvent(event);
     }
-    QTextEdit::mouseReleaseEvent(event);
 }
 
 void _Internal_QTextEdit::handleScroll(int value) {
     if (_owner == nullptr || !_owner->isAcceptingEvent("scroll")) {
         return;
     }
-    GEvent event(SCROLL_EVENT, SCROLL_SCROLLED, "scroll", _owner);
-    event.setActionCommand(_owner->getActionCommand());
+    GEvent event = widgetevents::ownerEvent(_owner, SCROLL_EVENT, SCROLL_SCROLLED, "scroll");
     event.setY(value);
     _owner->fireEvent(event);
 }
@@ -217,18 +213,13 @@ void _Internal_QTextEdit::handleTextChange() {
 }
 
 void _Internal_QTextEdit::fireTextChange() {
+    // Asked first: an append's events cost nothing while nobody hears them.
     if (_owner == nullptr || !_owner->isAcceptingEvent("textchange")) {
         return;
     }
-    GEvent textEvent(KEY_EVENT, KEY_TYPED, "textchange", _owner);
-    textEvent.setActionCommand(_owner->getActionCommand());
-    _owner->fireEvent(textEvent);
-    if (_owner == nullptr) {
-        return;  // the listener destroyed the area
-    }
-    GEvent stateEvent(CHANGE_EVENT, STATE_CHANGED, "statechange", _owner);
-    stateEvent.setActionCommand(_owner->getActionCommand());
-    _owner->fireEvent(stateEvent);
+    widgetevents::fireOwnerEvent(_owner, KEY_EVENT, KEY_TYPED, "textchange");
+    // The owner read again: a listener that destroyed the area has detached it, and then nothing follows.
+    widgetevents::fireOwnerEvent(_owner, CHANGE_EVENT, STATE_CHANGED, "statechange");
 }
 
 void _Internal_QTextEdit::queueAppend(const QString& text, std::optional<QTextCharFormat> format) {
@@ -314,8 +305,14 @@ void _Internal_QTextEdit::insertNextAppend() {
         _appendCursor = QTextCursor(document());
         _appendCursor.beginEditBlock();
     }
-    // At the end again each time: typing in an editable area may have moved the cursor's position.
-    _appendCursor.movePosition(QTextCursor::End);
+    // Each insert leaves the cursor at the end; only a change made meanwhile through the widget itself (from
+    // a listener) can have moved the end away from it.
+    const int end = document()->characterCount() - 1;
+    if (_appendCursor.position() != end) {
+        _appendCursor.setPosition(end);
+    }
+    _appendedLength += next.text.size();
+    _appendedRightToLeft = _appendedRightToLeft || (_directionFixed && hasRightToLeftCharacter(next.text));
     if (next.format) {
         _appendCursor.insertText(next.text, *next.format);
     } else {
@@ -399,12 +396,39 @@ auto GTextArea::readDocument(const Read& read) const -> decltype(read()) {
 
 // ---- GTextArea: appending ----
 
+void GTextArea::handOffAppend(std::function<void()> queue) {
+    // The caller goes on while the GUI thread lays out the appends before: a program printing line after
+    // line then pays for its hand-offs and the document's work side by side rather than one after the other.
+    // Only so many may wait unseen (each holds its text), so one past that many waits until the GUI thread
+    // has queued them all. The hand-off's queue keeps every call in order either way, so each later
+    // operation of the area still finds the appends before it.
+    std::function<void()> counted = [this, queue = std::move(queue)]() {
+        _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
+        queue();
+    };
+    const bool waiting = _appendsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 >= APPENDS_IN_FLIGHT;
+    try {
+        if (waiting) {
+            GThread::runOnQtGuiThread(std::move(counted));
+        } else {
+            GThread::runOnQtGuiThreadAsync(std::move(counted));
+        }
+    } catch (...) {
+        // An asynchronous hand-off raises only when refused, before anything was queued. A waiting one that
+        // raises has run its closure, which counted itself (or was refused too: then no GUI thread is left).
+        if (!waiting) {
+            _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
+        }
+        throw;
+    }
+}
+
 void GTextArea::appendFormattedText(const std::string& text, const std::string& color,
                                     const std::string& font) {
     const bool hasColor = !color.empty();
     const int rgb = hasColor ? GColor::convertColorToRGB(color) : 0;  // raises before anything changes
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext, hasColor, rgb, font]() {
+    handOffAppend([this, qtext, hasColor, rgb, font]() {
         std::optional<QTextCharFormat> format;
         if (hasColor || !font.empty()) {
             format.emplace();
@@ -427,7 +451,7 @@ void GTextArea::appendHtml(const std::string& html) {
 
 void GTextArea::appendText(const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    GThread::runOnQtGuiThread([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
+    handOffAppend([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
 }
 
 void GTextArea::clearText() {

@@ -15,95 +15,27 @@
 // and waiting for it (a listener must not make the GUI thread wait for the program thread, as ever).
 // Every change of the document is made on the GUI thread too, in the order of the calls.
 //
-// Appends (appendText, appendFormattedText) wait on the GUI side and go into the document together at the
-// event loop's next turn, in one edit through one cursor, the view following the end once: laid out, scrolled
-// and painted one by one, a program printing line after line would spend most of its time on that. Each
-// append still fires its own "textchange" (then "statechange") as its text goes in, in order, and every
-// other operation of the area, getters included, first puts whatever waits into the document, so it sees
-// every append called before it. Code that works on the toolkit widget itself (getWidget) sees waiting
+// Appends (appendText, appendFormattedText) return before their text is in: the caller waits only when
+// two thousand appends are still on their way. They wait on the GUI side and go into the document
+// together at the event loop's next turn, in one edit through one cursor, the view following the end once:
+// laid out, scrolled and painted one by one, a program printing line after line would spend most of its time
+// on that. Each append still fires its own "textchange" (then "statechange") as its text goes in, in order,
+// and every other operation of the area, getters included, first puts whatever waits into the document, so it
+// sees every append called before it. Code that works on the toolkit widget itself (getWidget) sees waiting
 // appends only after such an operation or the event loop's next turn. Appends cost the same however long the
 // document has grown; appendHtml and setHtml rebuild the whole document. Undo and redo are off.
 //
 // HTML resources (images, style sheets) load through GTextResources only.
 
-#include <deque>
+#include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
-
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
-#include <QTimer>
 
 #include "geometry.h"
 #include "ginteractor.h"
 
-class GTextArea;
-class QContextMenuEvent;
-class QKeyEvent;
-class QMouseEvent;
-
-// The toolkit side: a rich-text editor that turns its signals and input events into the owner's events.
-// GUI thread only.
-class _Internal_QTextEdit : public QTextEdit, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QTextEdit(GTextArea* owner, QWidget* parent = nullptr);
-
-    void detach() override;
-    QSize sizeHint() const override;
-
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-    // Through the resource guard only: HTML given to the area must not reach outside the process.
-    QVariant loadResource(int type, const QUrl& name) override;
-
-    // Queues an append for the end of the document; without a format the text continues in the format of
-    // the last character there. It goes in at the event loop's next turn or at the next commitAppends.
-    void queueAppend(const QString& text, std::optional<QTextCharFormat> format);
-    // Puts every queued append into the document now. Each one's "textchange" follows as it goes in; from a
-    // listener called here, the rest goes in at once and their events follow when the listener returns.
-    void commitAppends();
-
-public slots:
-    void handleScroll(int value);
-    // The toolkit's signal, for every change the appends did not make (typing, setText, clearText, ...).
-    void handleTextChange();
-
-private:
-    struct QueuedAppend {
-        QString text;
-        std::optional<QTextCharFormat> format;
-    };
-
-    // Puts the front append into the document; when nobody hears their events, the ones after it in the same
-    // format go in with it.
-    void insertNextAppend();
-    // Ends the open edit (the document is laid out once for all of it) and moves the widget's cursor to the
-    // end, which brings the end into view.
-    void closeAppendEdit();
-    void scheduleCommit();
-    void fireTextChange();
-
-    // Keeps the document's default paragraph direction left-to-right while it holds no right-to-left
-    // character, and automatic from the first one until it is empty again.
-    void keepDirectionFor(int position, int added);
-
-    GTextArea* _owner;
-    bool _directionFixed = false;  // the default direction is left-to-right because of keepDirectionFor
-    std::deque<QueuedAppend> _queuedAppends;
-    QTextCursor _appendCursor;        // the open edit's one cursor; null while no edit is open
-    int _unfiredTextChanges = 0;      // appends in the document whose "textchange" is still to come
-    int _appendsInserting = 0;        // above 0 while appends change the document: not the toolkit's change
-    bool _firingTextChanges = false;  // commitAppends is calling listeners
-    QTimer _commitTimer;              // the event loop's next turn
-};
+class QWidget;
+class _Internal_QTextEdit;
 
 class GTextArea : public GInteractor {
 public:
@@ -197,7 +129,10 @@ private:
     void changeDocument(const std::function<void()>& change);
     template <typename Read>
     auto readDocument(const Read& read) const -> decltype(read());
+    // Hands the queueing of an append to the GUI thread, waiting for it only when many already wait.
+    void handOffAppend(std::function<void()> queue);
 
     _Internal_QTextEdit* _iqtextedit = nullptr;  // owned by its toolkit parent, never deleted here
     bool _contextMenuEnabled = true;             // under the interactor's lock
+    std::atomic<int> _appendsInFlight{0};        // handed to the GUI thread, not yet queued there
 };

@@ -51,6 +51,17 @@ bool keyTakenByListener(GInteractor* owner, QKeyEvent* event, EventType eventTyp
     return !event->isAccepted();
 }
 
+bool mouseTakenByListener(GInteractor* owner, QMouseEvent* event, EventType eventType,
+                          const std::string& eventName, const std::string& handlerName) {
+    require::nonNull(event, handlerName, "event");
+    if (owner == nullptr || !owner->isAcceptingEvent(eventName)) {
+        return false;
+    }
+    event->accept();
+    owner->fireGEvent(event, eventType, eventName, "");
+    return !event->isAccepted();
+}
+
 void fireDoubleClick(GInteractor* owner, const QMouseEvent* event) {
     if (owner == nullptr || !owner->isAcceptingEvent("doubleclick")) {
         return;

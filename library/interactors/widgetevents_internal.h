@@ -35,6 +35,13 @@ void fireChange(GInteractor* owner);
 bool keyTakenByListener(GInteractor* owner, QKeyEvent* event, EventType eventType,
                         const std::string& eventName, const std::string& handlerName);
 
+// Offers a mouse press or release to the owner when it takes events of that name, as keyTakenByListener
+// offers a key: the event (the toolkit's button, position and modifiers, no action command) is accepted and
+// fired. True when a listener ignored it, so the toolkit's own handling must not run. A null event raises
+// with the handler's name as caller.
+bool mouseTakenByListener(GInteractor* owner, QMouseEvent* event, EventType eventType,
+                          const std::string& eventName, const std::string& handlerName);
+
 // A "doubleclick" mouse event (MOUSE_EVENT, MOUSE_DOUBLE_CLICKED) built as ownerMouseEvent does, when the
 // owner takes it.
 void fireDoubleClick(GInteractor* owner, const QMouseEvent* event);

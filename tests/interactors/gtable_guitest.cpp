@@ -1,6 +1,7 @@
 // The table: cell values and their index checks, resizing, headers, the style layers and the table events
 // driven by the toolkit's own key and mouse events. Test bodies run on the program thread.
 #include "gtable.h"
+#include "gtable_internal.h"
 
 #include "errormessage.h"
 #include "gclipboard.h"

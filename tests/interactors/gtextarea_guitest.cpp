@@ -1,6 +1,7 @@
 // The text area, driven from the program thread as a program drives it; toolkit state is read and toolkit
 // events are sent on the GUI thread.
 #include "gtextarea.h"
+#include "gtextarea_internal.h"
 
 #include "errormessage.h"
 #include "gtextresources.h"
@@ -423,6 +424,28 @@ TEST(GTextAreaAppending, ParagraphsTakeTheDirectionOfTheirOwnTextBeforeAndAfterC
 
     area.setText("\u05e9\u05dc\u05d5\u05dd\nplain");
     EXPECT_EQ(directionsOf(area), (Directions{rtl, ltr}));
+}
+
+// Right-to-left text that a listener puts in through the widget itself while the appends' edit is open
+// turns its paragraph right-to-left too, though the appends' own texts are all left-to-right.
+TEST(GTextAreaAppending, RightToLeftTextAListenerInsertsMidEditStillSetsItsDirection) {
+    using Directions = std::vector<Qt::LayoutDirection>;
+    GTextArea area;
+    show(area);
+    int heard = 0;  // GUI thread only
+    area.setTextChangeListener([&] {
+        if (++heard == 1) {
+            QTextCursor end(static_cast<QTextEdit*>(area.getWidget())->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText("\u05e9\u05dc\u05d5\u05dd\n");
+        }
+    });
+    guitest::onGui([&] {  // both in one edit, the listener's insert between them
+        area.appendText("hello\n");
+        area.appendText("world");
+    });
+    EXPECT_EQ(area.getText(), "hello\n\u05e9\u05dc\u05d5\u05dd\nworld");
+    EXPECT_EQ(directionsOf(area), (Directions{Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight}));
 }
 
 TEST(GTextAreaAppending, HtmlAppendsJoinTheDocumentAndRichTextIsDetected) {
