@@ -29,10 +29,6 @@ namespace {
 // little per append, few enough that one edit never stalls the window noticeably.
 const size_t APPENDS_PER_EDIT = 500;
 
-// Appends a program may have handed to the GUI thread without waiting for them: enough that the program
-// rarely waits, few enough that their texts stay a small amount of memory.
-const int APPENDS_IN_FLIGHT = 2000;
-
 // Marks the document's changes as the appends' own while it lives.
 class AppendsInserting {
 public:
@@ -396,39 +392,12 @@ auto GTextArea::readDocument(const Read& read) const -> decltype(read()) {
 
 // ---- GTextArea: appending ----
 
-void GTextArea::handOffAppend(std::function<void()> queue) {
-    // The caller goes on while the GUI thread lays out the appends before: a program printing line after
-    // line then pays for its hand-offs and the document's work side by side rather than one after the other.
-    // Only so many may wait unseen (each holds its text), so one past that many waits until the GUI thread
-    // has queued them all. The hand-off's queue keeps every call in order either way, so each later
-    // operation of the area still finds the appends before it.
-    std::function<void()> counted = [this, queue = std::move(queue)]() {
-        _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
-        queue();
-    };
-    const bool waiting = _appendsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 >= APPENDS_IN_FLIGHT;
-    try {
-        if (waiting) {
-            GThread::runOnQtGuiThread(std::move(counted));
-        } else {
-            GThread::runOnQtGuiThreadAsync(std::move(counted));
-        }
-    } catch (...) {
-        // An asynchronous hand-off raises only when refused, before anything was queued. A waiting one that
-        // raises has run its closure, which counted itself (or was refused too: then no GUI thread is left).
-        if (!waiting) {
-            _appendsInFlight.fetch_sub(1, std::memory_order_relaxed);
-        }
-        throw;
-    }
-}
-
 void GTextArea::appendFormattedText(const std::string& text, const std::string& color,
                                     const std::string& font) {
     const bool hasColor = !color.empty();
     const int rgb = hasColor ? GColor::convertColorToRGB(color) : 0;  // raises before anything changes
     const QString qtext = QString::fromStdString(text);
-    handOffAppend([this, qtext, hasColor, rgb, font]() {
+    GThread::runOnQtGuiThread([this, qtext, hasColor, rgb, font]() {
         std::optional<QTextCharFormat> format;
         if (hasColor || !font.empty()) {
             format.emplace();
@@ -451,7 +420,7 @@ void GTextArea::appendHtml(const std::string& html) {
 
 void GTextArea::appendText(const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    handOffAppend([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
+    GThread::runOnQtGuiThread([this, qtext]() { _iqtextedit->queueAppend(qtext, std::nullopt); });
 }
 
 void GTextArea::clearText() {

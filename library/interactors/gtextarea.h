@@ -15,19 +15,17 @@
 // and waiting for it (a listener must not make the GUI thread wait for the program thread, as ever).
 // Every change of the document is made on the GUI thread too, in the order of the calls.
 //
-// Appends (appendText, appendFormattedText) return before their text is in: the caller waits only when
-// two thousand appends are still on their way. They wait on the GUI side and go into the document
-// together at the event loop's next turn, in one edit through one cursor, the view following the end once:
-// laid out, scrolled and painted one by one, a program printing line after line would spend most of its time
-// on that. Each append still fires its own "textchange" (then "statechange") as its text goes in, in order,
-// and every other operation of the area, getters included, first puts whatever waits into the document, so it
-// sees every append called before it. Code that works on the toolkit widget itself (getWidget) sees waiting
+// Appends (appendText, appendFormattedText) wait on the GUI side and go into the document together at the
+// event loop's next turn, in one edit through one cursor, the view following the end once: laid out, scrolled
+// and painted one by one, a program printing line after line would spend most of its time on that. Each
+// append still fires its own "textchange" (then "statechange") as its text goes in, in order, and every
+// other operation of the area, getters included, first puts whatever waits into the document, so it sees
+// every append called before it. Code that works on the toolkit widget itself (getWidget) sees waiting
 // appends only after such an operation or the event loop's next turn. Appends cost the same however long the
 // document has grown; appendHtml and setHtml rebuild the whole document. Undo and redo are off.
 //
 // HTML resources (images, style sheets) load through GTextResources only.
 
-#include <atomic>
 #include <functional>
 #include <string>
 
@@ -129,10 +127,7 @@ private:
     void changeDocument(const std::function<void()>& change);
     template <typename Read>
     auto readDocument(const Read& read) const -> decltype(read());
-    // Hands the queueing of an append to the GUI thread, waiting for it only when many already wait.
-    void handOffAppend(std::function<void()> queue);
 
     _Internal_QTextEdit* _iqtextedit = nullptr;  // owned by its toolkit parent, never deleted here
     bool _contextMenuEnabled = true;             // under the interactor's lock
-    std::atomic<int> _appendsInFlight{0};        // handed to the GUI thread, not yet queued there
 };
