@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -70,21 +69,19 @@ void setRenderHints(QPainter& painter) {
 
 // ---- the canvas's locks ----
 
-// The write side, remembering the thread that holds it, so that the same thread's reads do not ask the
-// toolkit's lock for the read side, which it would refuse (and wait for ever).
+// The exclusive side, on the GUI thread only; a step inside another (a resize reported within a locked step)
+// does not ask again.
 class GCanvas::WriteLock {
 public:
     explicit WriteLock(const GCanvas& canvas) : _canvas(canvas) {
-        _canvas.lock()->lockForWrite();
-        if (_canvas._writeDepth++ == 0) {
-            _canvas._writer.store(QThread::currentThreadId());
+        if (_canvas._layerLock.writeDepth++ == 0) {
+            _canvas._layerLock.mutex.lock();
         }
     }
     ~WriteLock() {
-        if (--_canvas._writeDepth == 0) {
-            _canvas._writer.store(nullptr);
+        if (--_canvas._layerLock.writeDepth == 0) {
+            _canvas._layerLock.mutex.unlock();
         }
-        _canvas.lock()->unlock();
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
@@ -93,18 +90,18 @@ private:
     const GCanvas& _canvas;
 };
 
-// The read side, or nothing for the thread that already writes.
+// The shared side, or nothing on the GUI thread: every write runs there, so none can be under way meanwhile.
 class GCanvas::ReadLock {
 public:
     explicit ReadLock(const GCanvas& canvas)
-        : _canvas(canvas), _locked(canvas._writer.load() != QThread::currentThreadId()) {
+        : _canvas(canvas), _locked(!GThread::iAmRunningOnTheQtGuiThread()) {
         if (_locked) {
-            _canvas.lock()->lockForRead();
+            _canvas._layerLock.mutex.lock_shared();
         }
     }
     ~ReadLock() {
         if (_locked) {
-            _canvas.lock()->unlock();
+            _canvas._layerLock.mutex.unlock_shared();
         }
     }
     ReadLock(const ReadLock&) = delete;
@@ -220,13 +217,10 @@ void GCanvas::resizeImageLocked(int width, int height) {
 }
 
 void GCanvas::ensureBackgroundImage() {
-    if (_writer.load() == QThread::currentThreadId()) {
-        ensureImageLocked();  // already inside a locked step, on the GUI thread
-        return;
-    }
-    const int width = toInt(getWidth());
-    const int height = toInt(getHeight());
-    {
+    // On the GUI thread the step runs at once (inside a locked step too); elsewhere only when needed.
+    if (!GThread::iAmRunningOnTheQtGuiThread()) {
+        const int width = _stateWidth.load();
+        const int height = _stateHeight.load();
         ReadLock locker(*this);
         if (_backgroundImage != nullptr && _backgroundImage->width() == width &&
             _backgroundImage->height() == height) {
@@ -239,6 +233,18 @@ void GCanvas::ensureBackgroundImage() {
 void GCanvas::ensureBackgroundImageConstHack() const {
     // Making or resizing the layer changes nothing a reader can tell apart: it reads as the background.
     const_cast<GCanvas*>(this)->ensureBackgroundImage();
+}
+
+void GCanvas::captureToolkitState() {
+    GInteractor::captureToolkitState();
+    if (_iqcanvas != nullptr) {
+        _stateWidth.store(_iqcanvas->width());
+        _stateHeight.store(_iqcanvas->height());
+    }
+}
+
+void GCanvas::checkPixelPoint(const char* caller, double x, double y) const {
+    require::inRange2D(x, y, _stateWidth.load() - 1.0, _stateHeight.load() - 1.0, caller, "x", "y");
 }
 
 void GCanvas::notifyOfResize(double width, double height) {
@@ -269,7 +275,7 @@ void GCanvas::resize(double width, double height, bool /*repaint*/) {
 
 int GCanvas::readPixel(const std::string& caller, double x, double y) const {
     ensureBackgroundImageConstHack();
-    checkBounds(caller, x, y, getWidth(), getHeight());
+    checkBounds(caller, x, y, _stateWidth.load(), _stateHeight.load());
     const int px = toInt(x);
     const int py = toInt(y);
     ReadLock locker(*this);
@@ -337,39 +343,44 @@ GImage* GCanvas::toGImage() const {
 // ---- pixel writers ----
 
 void GCanvas::writePixel(double x, double y, int argb) {
-    const int px = toInt(x);
-    const int py = toInt(y);
-    const bool autoRepaint = isAutoRepaint();
-    changePixels([this, px, py, argb, autoRepaint]() {
+    // The closure holds a pointer and a reference only, so that it fits the hand-off's own storage: a run of
+    // writes allocates nothing per pixel.
+    const struct {
+        int x;
+        int y;
+        int argb;
+    } pixel{toInt(x), toInt(y), argb};
+    GThread::runOnQtGuiThread([this, &pixel]() {
+        WriteLock locker(*this);
         QImage* image = ensureImageLocked();
-        if (image->valid(px, py)) {
-            rowOf(*image, py)[px] = static_cast<QRgb>(argb);
+        if (image->valid(pixel.x, pixel.y)) {
+            rowOf(*image, pixel.y)[pixel.x] = static_cast<QRgb>(pixel.argb);
         }
         // Marked for the next paint rather than painted now: a run of writes is painted once, when the
         // event loop next turns.
-        if (autoRepaint && _iqcanvas != nullptr) {
-            _iqcanvas->markPixelForPaint(px, py);
+        if (_iqcanvas != nullptr && _gcompound.isAutoRepaint()) {
+            _iqcanvas->markPixelForPaint(pixel.x, pixel.y);
         }
     });
 }
 
 void GCanvas::setPixel(double x, double y, int rgb) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
+    checkPixelPoint("GCanvas::setPixel", x, y);
     writePixel(x, y, GColor::fixAlpha(rgb));
 }
 
 void GCanvas::setPixel(double x, double y, int r, int g, int b) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
+    checkPixelPoint("GCanvas::setPixel", x, y);
     writePixel(x, y, opaque(GColor::convertRGBToRGB(r, g, b)));
 }
 
 void GCanvas::setPixelARGB(double x, double y, int argb) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
+    checkPixelPoint("GCanvas::setPixelARGB", x, y);
     writePixel(x, y, argb);
 }
 
 void GCanvas::setPixelARGB(double x, double y, int a, int r, int g, int b) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
+    checkPixelPoint("GCanvas::setPixelARGB", x, y);
     writePixel(x, y, GColor::convertARGBToARGB(a, r, g, b));
 }
 
@@ -595,7 +606,7 @@ void GCanvas::load(const std::string& filename) {
         error("GCanvas::load: failed to load from " + filename);
     }
     installLoaded(std::move(image));
-    WriteLock locker(*this);
+    QWriteLocker locker(lock());
     _filename = filename;
 }
 
@@ -637,12 +648,12 @@ void GCanvas::save(const std::string& filename) {
     if (!saved) {
         error("GCanvas::save: failed to save to " + filename);
     }
-    WriteLock locker(*this);
+    QWriteLocker locker(lock());
     _filename = filename;
 }
 
 std::string GCanvas::getFilename() const {
-    ReadLock locker(*this);
+    QReadLocker locker(lock());
     return _filename;
 }
 
