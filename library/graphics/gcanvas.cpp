@@ -1,4 +1,5 @@
 #include "gcanvas.h"
+#include "gcanvas_internal.h"
 
 #include "errorexception.h"
 #include "fileutils.h"
