@@ -1,11 +1,15 @@
 #pragma once
-// The toolkit side of GCanvas, for the library sources and the tests that reach its toolkit widget.
+// The toolkit side of GCanvas, and what the canvas's own sources share (the two sides of its lock, the image
+// and painter helpers), for the library sources and the tests that reach its toolkit widget.
 
+#include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 
 #include "gcanvas.h"
+#include "gthread.h"
 
 // The toolkit widget behind a canvas: paints it, tells it of new sizes and turns the toolkit's mouse, key,
 // wheel, enter and leave notifications into events fired through it, for the names it accepts. GUI thread
@@ -50,3 +54,67 @@ private:
     // events between two closures, so each pixel's update request would paint on its own.
     QTimer _pixelPaintTimer;
 };
+
+// The exclusive side, on the GUI thread only; a step inside another (a resize reported within a locked step)
+// does not ask again.
+class GCanvas::WriteLock {
+public:
+    explicit WriteLock(const GCanvas& canvas) : _canvas(canvas) {
+        if (_canvas._layerLock.writeDepth++ == 0) {
+            _canvas._layerLock.mutex.lock();
+        }
+    }
+    ~WriteLock() {
+        if (--_canvas._layerLock.writeDepth == 0) {
+            _canvas._layerLock.mutex.unlock();
+        }
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    const GCanvas& _canvas;
+};
+
+// The shared side, or nothing on the GUI thread: every write runs there, so none can be under way meanwhile.
+class GCanvas::ReadLock {
+public:
+    explicit ReadLock(const GCanvas& canvas)
+        : _canvas(canvas), _locked(!GThread::iAmRunningOnTheQtGuiThread()) {
+        if (_locked) {
+            _canvas._layerLock.mutex.lock_shared();
+        }
+    }
+    ~ReadLock() {
+        if (_locked) {
+            _canvas._layerLock.mutex.unlock_shared();
+        }
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
+    const GCanvas& _canvas;
+    const bool _locked;
+};
+
+namespace canvasinternal {
+
+// The canvas image is always 32-bit ARGB, so a row is an array of 0xAARRGGBB values: reading and writing
+// through it skips the toolkit's per-pixel format dispatch and its range warnings.
+inline QRgb* rowOf(QImage& image, int y) {
+    return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+
+inline const QRgb* rowOf(const QImage& image, int y) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+// Shapes stamped into the pixels, composed for saving and painted on the screen all follow the shapes'
+// anti-aliasing setting.
+inline void setRenderHints(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, GObject::isAntiAliasing());
+    painter.setRenderHint(QPainter::TextAntialiasing, GObject::isAntiAliasing());
+}
+
+}  // namespace canvasinternal
