@@ -16,8 +16,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include <type_traits>
-
 using canvasinternal::setRenderHints;
 
 // ---- life ----
@@ -264,19 +262,6 @@ void _Internal_QCanvas::markPixelForPaint(int x, int y) {
     }
 }
 
-template <typename ToolkitEvent>
-void _Internal_QCanvas::fireIfAccepted(ToolkitEvent* event, EventType eventType, const char* eventName) {
-    // Checked at each event: a listener may have destroyed the canvas, which detaches this widget.
-    if (_gcanvas == nullptr || !_gcanvas->isAcceptingEvent(eventName)) {
-        return;
-    }
-    if constexpr (std::is_same_v<ToolkitEvent, QMouseEvent>) {
-        _gcanvas->fireGEvent(event, eventType, eventName, "");
-    } else {
-        _gcanvas->fireGEvent(event, eventType, eventName);
-    }
-}
-
 void _Internal_QCanvas::detach() {
     _gcanvas = nullptr;
 }
@@ -291,23 +276,23 @@ QSize _Internal_QCanvas::sizeHint() const {
 
 void _Internal_QCanvas::enterEvent(QEvent* event) {
     QWidget::enterEvent(event);
-    fireIfAccepted(event, MOUSE_ENTERED, "mouseenter");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_ENTERED, "mouseenter");
 }
 
 void _Internal_QCanvas::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    fireIfAccepted(event, MOUSE_EXITED, "mouseexit");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_EXITED, "mouseexit");
 }
 
 void _Internal_QCanvas::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    fireIfAccepted(event, MOUSE_PRESSED, "mousepress");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_PRESSED, "mousepress");
 }
 
 void _Internal_QCanvas::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
-    fireIfAccepted(event, MOUSE_RELEASED, "mouserelease");
-    fireIfAccepted(event, MOUSE_CLICKED, "click");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_RELEASED, "mouserelease");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_CLICKED, "click");
 }
 
 void _Internal_QCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -318,13 +303,9 @@ void _Internal_QCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void _Internal_QCanvas::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
-    if (_gcanvas == nullptr ||
-        !(_gcanvas->isAcceptingEvent("mousemove") || _gcanvas->isAcceptingEvent("mousedrag"))) {
-        return;
-    }
-    _gcanvas->fireGEvent(event, MOUSE_MOVED, "mousemove", "");
-    if (_gcanvas != nullptr && event->buttons() != Qt::NoButton) {
-        _gcanvas->fireGEvent(event, MOUSE_DRAGGED, "mousedrag", "");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_MOVED, "mousemove");
+    if (event->buttons() != Qt::NoButton) {
+        widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_DRAGGED, "mousedrag");
     }
 }
 
@@ -332,21 +313,21 @@ void _Internal_QCanvas::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
     const int delta = event->angleDelta().y();  // a purely sideways turn fires nothing
     if (delta < 0) {
-        fireIfAccepted(event, MOUSE_WHEEL_DOWN, "mousewheeldown");
+        widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_WHEEL_DOWN, "mousewheeldown");
     } else if (delta > 0) {
-        fireIfAccepted(event, MOUSE_WHEEL_UP, "mousewheelup");
+        widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_WHEEL_UP, "mousewheelup");
     }
 }
 
 void _Internal_QCanvas::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
-    fireIfAccepted(event, KEY_PRESSED, "keypress");
+    widgetevents::fireToolkitEvent(_gcanvas, event, KEY_PRESSED, "keypress");
 }
 
 void _Internal_QCanvas::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
-    fireIfAccepted(event, KEY_RELEASED, "keyrelease");
-    fireIfAccepted(event, KEY_TYPED, "keytype");
+    widgetevents::fireToolkitEvent(_gcanvas, event, KEY_RELEASED, "keyrelease");
+    widgetevents::fireToolkitEvent(_gcanvas, event, KEY_TYPED, "keytype");
 }
 
 void _Internal_QCanvas::paintEvent(QPaintEvent* event) {

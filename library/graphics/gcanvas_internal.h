@@ -44,11 +44,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Builds and fires the event when the canvas is attached and accepts the name.
-    template <typename ToolkitEvent>
-    void fireIfAccepted(ToolkitEvent* event, EventType eventType, const char* eventName);
-
-    GCanvas* _gcanvas;     // not owned; null once detached
+    // Not owned; null once detached. A listener may destroy the canvas between two events of one toolkit
+    // notification, so each event reads it afresh.
+    GCanvas* _gcanvas;
     QRect _pixelsToPaint;  // the bounds of the pixels marked since the last update
     // The event loop's next turn. A timer rather than update() per pixel: the hand-off delivers posted
     // events between two closures, so each pixel's update request would paint on its own.
