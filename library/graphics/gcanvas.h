@@ -178,6 +178,8 @@ private:
     // Makes the pixel layer, or brings it to the interactor's size; from any thread.
     void ensureBackgroundImage();
     void ensureBackgroundImageConstHack() const;
+    // Makes the pixel layer or brings it to size, then answers that size in whole pixels.
+    QSize readyLayerSize() const;
     // The same on the GUI thread with the write lock held; answers the image.
     QImage* ensureImageLocked();
     // Replaces the image by one of that size, the old content at the top left; write lock held.

@@ -149,20 +149,16 @@ int GCanvas::countDiffPixels(const GCanvas& image) const {
 }
 
 int GCanvas::countDiffPixels(const GCanvas& image, int xmin, int ymin, int xmax, int ymax) const {
-    ensureBackgroundImageConstHack();
-    image.ensureBackgroundImageConstHack();
-    const int w1 = toPixel(getWidth());
-    const int h1 = toPixel(getHeight());
-    const int w2 = toPixel(image.getWidth());
-    const int h2 = toPixel(image.getHeight());
+    const QSize mySize = readyLayerSize();
+    const QSize theirSize = image.readyLayerSize();
     ReadLock locker(*this);
     const QImage* mine = _backgroundImage.get();
     const QImage* theirs = image._backgroundImage.get();
     int diffs = 0;
     for (int y = ymin; y < ymax; y++) {
         for (int x = xmin; x < xmax; x++) {
-            const bool inMine = x >= 0 && y >= 0 && x < w1 && y < h1;
-            const bool inTheirs = x >= 0 && y >= 0 && x < w2 && y < h2;
+            const bool inMine = x >= 0 && y >= 0 && x < mySize.width() && y < mySize.height();
+            const bool inTheirs = x >= 0 && y >= 0 && x < theirSize.width() && y < theirSize.height();
             if (inMine != inTheirs) {
                 diffs++;
             } else if (inMine && !sameRgbAt(mine, theirs, x, y)) {
@@ -184,28 +180,25 @@ int GCanvas::countDiffPixels(const GCanvas* image, int xmin, int ymin, int xmax,
 }
 
 GCanvas* GCanvas::diff(const GCanvas& image, int diffPixelColor) const {
-    ensureBackgroundImageConstHack();
-    image.ensureBackgroundImageConstHack();
-    const int w1 = toPixel(getWidth());
-    const int h1 = toPixel(getHeight());
-    const int w2 = toPixel(image.getWidth());
-    const int h2 = toPixel(image.getHeight());
+    const QSize mySize = readyLayerSize();
+    const QSize theirSize = image.readyLayerSize();
     const int background = getBackgroundInt();
-    Grid<int> result(std::max(h1, h2), std::max(w1, w2), diffPixelColor);
+    const QSize both = mySize.expandedTo(theirSize);
+    Grid<int> result(both.height(), both.width(), diffPixelColor);
     {
         ReadLock locker(*this);
         const QImage* mine = _backgroundImage.get();
         const QImage* theirs = image._backgroundImage.get();
-        for (int y = 0; y < h1; y++) {
-            for (int x = 0; x < w1; x++) {
+        for (int y = 0; y < mySize.height(); y++) {
+            for (int x = 0; x < mySize.width(); x++) {
                 // A pixel that only this canvas has shows as background too.
-                if (y >= h2 || x >= w2 || sameRgbAt(mine, theirs, x, y)) {
+                if (y >= theirSize.height() || x >= theirSize.width() || sameRgbAt(mine, theirs, x, y)) {
                     result[y][x] = background;
                 }
             }
         }
     }
-    auto* difference = new GCanvas(std::max(w1, w2), std::max(h1, h2), "#00000000");
+    auto* difference = new GCanvas(both.width(), both.height(), "#00000000");
     difference->fromGrid(result);
     return difference;
 }

@@ -102,6 +102,11 @@ void GCanvas::checkPixelPoint(const char* caller, double x, double y) const {
     require::inRange2D(x, y, _stateWidth.load() - 1.0, _stateHeight.load() - 1.0, caller, "x", "y");
 }
 
+QSize GCanvas::readyLayerSize() const {
+    ensureBackgroundImageConstHack();
+    return QSize(toPixel(getWidth()), toPixel(getHeight()));
+}
+
 void GCanvas::notifyOfResize(double width, double height) {
     bool replaced = false;
     changePixels([this, width, height, &replaced]() {
