@@ -193,6 +193,8 @@ private:
     int readPixel(const std::string& caller, double x, double y) const;
     // Stores the value at the checked coordinates and marks that pixel for the next paint.
     void writePixel(double x, double y, int argb);
+    // The same on the GUI thread, at a point in whole pixels; a point outside the image stores nothing.
+    void storePixel(int x, int y, int argb);
     // Replaces the pixel layer by a decoded image and takes its size; then repaints.
     bool installLoaded(std::unique_ptr<QImage> image);
     // Runs the step on the GUI thread with the write lock held (the hand-off waits).

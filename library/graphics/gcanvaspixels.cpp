@@ -191,25 +191,38 @@ void GCanvas::toGrid(Grid<int>& grid) const {
 // ---- pixel writers ----
 
 void GCanvas::writePixel(double x, double y, int argb) {
-    // The closure holds a pointer and a reference only, so that it fits the hand-off's own storage: a run of
-    // writes allocates nothing per pixel.
+    const int px = toPixel(x);
+    const int py = toPixel(y);
+    // A closure of at most 16 bytes that copies plainly lives inside the hand-off's own storage and travels
+    // with it: nothing is allocated, and the GUI thread fetches nothing from this thread's stack (a cache
+    // line crossing between the cores at every pixel). The point fits in 32 bits on a canvas up to 65,536
+    // pixels wide and high; a larger one hands over a reference to the values instead.
+    if (static_cast<unsigned int>(px) <= 0xFFFFu && static_cast<unsigned int>(py) <= 0xFFFFu) {
+        const unsigned int point = static_cast<unsigned int>(px) << 16 | static_cast<unsigned int>(py);
+        GThread::runOnQtGuiThread([this, point, argb]() {
+            storePixel(static_cast<int>(point >> 16), static_cast<int>(point & 0xFFFFu), argb);
+        });
+        return;
+    }
     const struct {
         int x;
         int y;
         int argb;
-    } pixel{toPixel(x), toPixel(y), argb};
-    GThread::runOnQtGuiThread([this, &pixel]() {
-        WriteLock locker(*this);
-        QImage* image = ensureImageLocked();
-        if (image->valid(pixel.x, pixel.y)) {
-            rowOf(*image, pixel.y)[pixel.x] = static_cast<QRgb>(pixel.argb);
-        }
-        // Marked for the next paint rather than painted now: a run of writes is painted once, when the
-        // event loop next turns.
-        if (_iqcanvas != nullptr && _gcompound.isAutoRepaint()) {
-            _iqcanvas->markPixelForPaint(pixel.x, pixel.y);
-        }
-    });
+    } pixel{px, py, argb};
+    GThread::runOnQtGuiThread([this, &pixel]() { storePixel(pixel.x, pixel.y, pixel.argb); });
+}
+
+void GCanvas::storePixel(int x, int y, int argb) {
+    WriteLock locker(*this);
+    QImage* image = ensureImageLocked();
+    if (image->valid(x, y)) {
+        rowOf(*image, y)[x] = static_cast<QRgb>(argb);
+    }
+    // Marked for the next paint rather than painted now: a run of writes is painted once, when the event
+    // loop next turns.
+    if (_iqcanvas != nullptr && _gcompound.isAutoRepaint()) {
+        _iqcanvas->markPixelForPaint(x, y);
+    }
 }
 
 void GCanvas::setPixel(double x, double y, int rgb) {
