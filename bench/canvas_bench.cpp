@@ -4,9 +4,10 @@
 // toolkit (the same pixels written into a QImage on the GUI thread, then one update of a shown widget, in
 // this process) and as many empty hand-offs, and reports the ratios to the toolkit: per round (the fewest,
 // the median and the most) of the totals, of the same calls made on the GUI thread, which needs no hand-off,
-// and of the empty hand-offs; then, from one run with every call timed, of the per-call medians and of the
-// medians once an empty hand-off's median is taken out. Runs the way a program does: the event loop on the
-// main thread, the benchmarks on the program thread, started by the library's own start-up.
+// and of the empty hand-offs, and the ratio of the totals to the empty hand-offs'; then, from one run with
+// every call timed, of the per-call medians and of the medians once an empty hand-off's median is taken out.
+// Runs the way a program does: the event loop on the main thread, the benchmarks on the program thread,
+// started by the library's own start-up.
 #include "anchortiming.h"
 #include "benchmarkmain.h"
 #include "gcanvas.h"
@@ -114,6 +115,7 @@ void BM_SetPixelOneAtATime(benchmark::State& state) {
         std::vector<double> ratios;
         std::vector<double> onGuiThreadRatios;
         std::vector<double> handOffRatios;
+        std::vector<double> overHandOffRatios;  // the canvas's run to the empty hand-offs' run
         for (int round = 0; round < ROUNDS; round++) {
             color = (color + 1) & 0xFFFFFF;
             // The toolkit's run is short enough for one preemption to double it: the median of a few.
@@ -122,17 +124,21 @@ void BM_SetPixelOneAtATime(benchmark::State& state) {
                 toolkitRuns.push_back(toolkitPixelLoopMillis(shown.window, color));
             }
             const double toolkitMillis = anchortiming::medianOf(toolkitRuns);
-            ratios.push_back(setPixelLoopMillis(canvas, color) / toolkitMillis);
+            const double libraryMillis = setPixelLoopMillis(canvas, color);
+            ratios.push_back(libraryMillis / toolkitMillis);
             double onGuiThreadMillis = 0;
             GThread::runOnQtGuiThread([&canvas, &onGuiThreadMillis, color]() {
                 onGuiThreadMillis = setPixelLoopMillis(canvas, color);
             });
             onGuiThreadRatios.push_back(onGuiThreadMillis / toolkitMillis);
-            handOffRatios.push_back(emptyHandOffsMillis() / toolkitMillis);
+            const double handOffMillis = emptyHandOffsMillis();
+            handOffRatios.push_back(handOffMillis / toolkitMillis);
+            overHandOffRatios.push_back(libraryMillis / handOffMillis);
         }
         anchortiming::reportRounds(state, "rounds_x_qt", ratios);
         anchortiming::reportRounds(state, "rounds_on_gui_thread_x_qt", onGuiThreadRatios);
         anchortiming::reportRounds(state, "rounds_handoffs_x_qt", handOffRatios);
+        anchortiming::reportRounds(state, "rounds_x_handoffs", overHandOffRatios);
     }
     // Once more with every call timed on its own, for the medians (the clock reads lengthen the total).
     const double toolkitMillis = toolkitPixelLoopMillis(shown.window, 0x123456);
