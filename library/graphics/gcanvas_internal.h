@@ -77,12 +77,10 @@ private:
 // The shared side, or nothing on the GUI thread: every write runs there, so none can be under way meanwhile.
 class GCanvas::ReadLock {
 public:
-    explicit ReadLock(const GCanvas& canvas)
-        : _canvas(canvas), _locked(!GThread::iAmRunningOnTheQtGuiThread()) {
-        if (_locked) {
-            _canvas._layerLock.mutex.lock_shared();
-        }
-    }
+    explicit ReadLock(const GCanvas& canvas) : ReadLock(canvas, nullptr) {}
+    // The same for a second canvas read beside the first, unless it is that one: the shared side asked twice
+    // on one thread could wait behind a writer queued between the two.
+    ReadLock(const GCanvas& canvas, const GCanvas& alreadyLocked) : ReadLock(canvas, &alreadyLocked) {}
     ~ReadLock() {
         if (_locked) {
             _canvas._layerLock.mutex.unlock_shared();
@@ -92,6 +90,13 @@ public:
     ReadLock& operator=(const ReadLock&) = delete;
 
 private:
+    ReadLock(const GCanvas& canvas, const GCanvas* alreadyLocked)
+        : _canvas(canvas), _locked(&canvas != alreadyLocked && !GThread::iAmRunningOnTheQtGuiThread()) {
+        if (_locked) {
+            _canvas._layerLock.mutex.lock_shared();
+        }
+    }
+
     const GCanvas& _canvas;
     const bool _locked;
 };

@@ -152,6 +152,7 @@ int GCanvas::countDiffPixels(const GCanvas& image, int xmin, int ymin, int xmax,
     const QSize mySize = readyLayerSize();
     const QSize theirSize = image.readyLayerSize();
     ReadLock locker(*this);
+    ReadLock theirLocker(image, *this);
     const QImage* mine = _backgroundImage.get();
     const QImage* theirs = image._backgroundImage.get();
     int diffs = 0;
@@ -187,6 +188,7 @@ GCanvas* GCanvas::diff(const GCanvas& image, int diffPixelColor) const {
     Grid<int> result(both.height(), both.width(), diffPixelColor);
     {
         ReadLock locker(*this);
+        ReadLock theirLocker(image, *this);
         const QImage* mine = _backgroundImage.get();
         const QImage* theirs = image._backgroundImage.get();
         for (int y = 0; y < mySize.height(); y++) {
