@@ -178,12 +178,12 @@ private:
     // Makes the pixel layer, or brings it to the interactor's size; from any thread.
     void ensureBackgroundImage();
     void ensureBackgroundImageConstHack() const;
-    // Makes the pixel layer or brings it to size, then answers that size in whole pixels.
-    QSize readyLayerSize() const;
     // The same on the GUI thread with the write lock held; answers the image.
     QImage* ensureImageLocked();
     // Replaces the image by one of that size, the old content at the top left; write lock held.
     void resizeImageLocked(int width, int height);
+    // Makes the pixel layer or brings it to size, then answers that size in whole pixels.
+    QSize readyLayerSize() const;
     // Recomputes the value the pixel layer is filled with: the background, opaque unless its text has an
     // alpha part. Kept apart from the pen because the GUI thread reads it on a resize.
     void updateBackgroundFill();
@@ -215,8 +215,8 @@ private:
     std::atomic<int> _stateWidth{0};
     std::atomic<int> _stateHeight{0};
     // Guards _backgroundImage and the shape list (see the top of this file). On a cache line of its own: the
-    // GUI thread writes it at every pixel, and the size the calling thread reads at every pixel would
-    // otherwise travel between the cores twice a call.
+    // GUI thread writes it at every pixel, and the size beside it, which the calling thread reads at every
+    // pixel, would otherwise move between the cores with it.
     struct alignas(64) LayerLock {
         std::shared_mutex mutex;
         int writeDepth = 0;  // how deeply the GUI thread's write steps nest; only the outermost locks
