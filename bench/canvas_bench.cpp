@@ -2,11 +2,12 @@
 // 10,000 pixels written one setPixel at a time from the program thread (each a hand-off to the GUI thread)
 // against the same pixels written through one batched setPixels. The one-at-a-time run also times the bare
 // toolkit (the same pixels written into a QImage on the GUI thread, then one update of a shown widget, in
-// this process) and as many empty hand-offs, and reports the ratios to the toolkit: of the totals, of the
-// per-call medians, of the medians once an empty hand-off's median is taken out, and of the same calls made
-// on the GUI thread, which needs no hand-off. Runs the way a program
-// does: the event loop on the main thread, the benchmarks on the program thread, started by the library's own
-// start-up.
+// this process) and as many empty hand-offs, and reports the ratios to the toolkit: per round (the fewest,
+// the median and the most) of the totals, of the same calls made on the GUI thread, which needs no hand-off,
+// and of the empty hand-offs, and the ratio of the totals to the empty hand-offs'; then, from one run with
+// every call timed, of the per-call medians and of the medians once an empty hand-off's median is taken out.
+// Runs the way a program does: the event loop on the main thread, the benchmarks on the program thread,
+// started by the library's own start-up.
 #include "anchortiming.h"
 #include "benchmarkmain.h"
 #include "gcanvas.h"
@@ -81,43 +82,86 @@ double toolkitPixelLoopMillis(QWidget* shownWidget, int color) {
     return millis;
 }
 
+// The same pixels written one setPixel at a time into the canvas, answering the milliseconds that took: from
+// the calling thread, with no clock read between two calls.
+double setPixelLoopMillis(GCanvas& canvas, int color) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++) {
+            canvas.setPixel(x, y, color);
+        }
+    }
+    return anchortiming::millisSince(start);
+}
+
+// As many empty synchronous hand-offs in a row as there are pixels: the floor under the program thread's run.
+double emptyHandOffsMillis() {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSide * kSide; i++) {
+        GThread::runOnQtGuiThread([]() {});
+    }
+    return anchortiming::millisSince(start);
+}
+
 void BM_SetPixelOneAtATime(benchmark::State& state) {
+    const int ROUNDS = 9;
     ShownCanvas shown(kSide, kSide);
     GCanvas& canvas = *shown.interactor;
-    const double toolkitMillis = toolkitPixelLoopMillis(shown.window, 0x123456);
-    const double handOffMicros = anchortiming::emptyHandOffMedianMicros(kSide * kSide);
-    double libraryMillis = 0;
-    std::vector<double> micros;
     int color = 0;
     for (auto _ : state) {
-        color = (color + 1) & 0xFFFFFF;
-        const auto start = std::chrono::steady_clock::now();
-        for (int y = 0; y < kSide; y++) {
-            for (int x = 0; x < kSide; x++) {
-                const auto callStart = std::chrono::steady_clock::now();
-                canvas.setPixel(x, y, color);
-                micros.push_back(anchortiming::microsSince(callStart));
+        // Rounds of the bare toolkit, the canvas from the program thread, the canvas on the GUI thread and
+        // the empty hand-offs, one right after the other, each set against the toolkit of its own round: the
+        // machine's load changes between rounds far more than within one.
+        std::vector<double> ratios;
+        std::vector<double> onGuiThreadRatios;
+        std::vector<double> handOffRatios;
+        std::vector<double> overHandOffRatios;  // the canvas's run to the empty hand-offs' run
+        for (int round = 0; round < ROUNDS; round++) {
+            color = (color + 1) & 0xFFFFFF;
+            // The toolkit's run is short enough for one preemption to double it: the median of a few.
+            std::vector<double> toolkitRuns;
+            for (int run = 0; run < 5; run++) {
+                toolkitRuns.push_back(toolkitPixelLoopMillis(shown.window, color));
             }
+            const double toolkitMillis = anchortiming::medianOf(toolkitRuns);
+            const double libraryMillis = setPixelLoopMillis(canvas, color);
+            ratios.push_back(libraryMillis / toolkitMillis);
+            double onGuiThreadMillis = 0;
+            GThread::runOnQtGuiThread([&canvas, &onGuiThreadMillis, color]() {
+                onGuiThreadMillis = setPixelLoopMillis(canvas, color);
+            });
+            onGuiThreadRatios.push_back(onGuiThreadMillis / toolkitMillis);
+            const double handOffMillis = emptyHandOffsMillis();
+            handOffRatios.push_back(handOffMillis / toolkitMillis);
+            overHandOffRatios.push_back(libraryMillis / handOffMillis);
         }
-        libraryMillis += anchortiming::millisSince(start);
+        anchortiming::reportRounds(state, "rounds_x_qt", ratios);
+        anchortiming::reportRounds(state, "rounds_on_gui_thread_x_qt", onGuiThreadRatios);
+        anchortiming::reportRounds(state, "rounds_handoffs_x_qt", handOffRatios);
+        anchortiming::reportRounds(state, "rounds_x_handoffs", overHandOffRatios);
     }
-    libraryMillis /= static_cast<double>(state.iterations());
-    // The same calls made on the GUI thread itself, where no hand-off is needed: the library's own share.
-    double onGuiThreadMillis = 0;
-    GThread::runOnQtGuiThread([&canvas, &onGuiThreadMillis]() {
-        const auto start = std::chrono::steady_clock::now();
-        for (int y = 0; y < kSide; y++) {
-            for (int x = 0; x < kSide; x++) {
-                canvas.setPixel(x, y, 0x654321);
-            }
+    // Once more with every call timed on its own, for the medians (the clock reads lengthen the total).
+    const double toolkitMillis = toolkitPixelLoopMillis(shown.window, 0x123456);
+    const double handOffMicros = anchortiming::emptyHandOffMedianMicros(kSide * kSide);
+    std::vector<double> micros;
+    micros.reserve(kSide * kSide);
+    const auto start = std::chrono::steady_clock::now();
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++) {
+            const auto callStart = std::chrono::steady_clock::now();
+            canvas.setPixel(x, y, 0x123456);
+            micros.push_back(anchortiming::microsSince(callStart));
         }
-        onGuiThreadMillis = anchortiming::millisSince(start);
-    });
+    }
+    const double libraryMillis = anchortiming::millisSince(start);
+    double onGuiThreadMillis = 0;
+    GThread::runOnQtGuiThread(
+        [&canvas, &onGuiThreadMillis]() { onGuiThreadMillis = setPixelLoopMillis(canvas, 0x654321); });
     anchortiming::reportAgainstToolkit(state, {kSide * kSide, libraryMillis, anchortiming::medianOf(micros),
                                                onGuiThreadMillis, toolkitMillis, handOffMicros});
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    state.SetItemsProcessed(state.iterations() * ROUNDS * kSide * kSide);
 }
-BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SetPixelOneAtATime)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SetPixelsBatched(benchmark::State& state) {
     ShownCanvas shown(kSide, kSide);

@@ -1,9 +1,12 @@
+// The canvas's life, its repaints, pen, colours and identity, the pixel-value helpers, and its toolkit side
+// (painting, resizes and the events it fires). The layers live beside it: gcanvaspixels.cpp (the pixel
+// layer), gcanvasshapes.cpp (the shape layer and drawing) and gcanvasimages.cpp (files, GImage copies and
+// comparisons).
 #include "gcanvas.h"
+#include "gcanvas_internal.h"
 
 #include "errorexception.h"
-#include "fileutils.h"
 #include "gcolor.h"
-#include "gimage.h"
 #include "gthread.h"
 #include "require.h"
 #include "widgetevents_internal.h"
@@ -11,109 +14,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QWheelEvent>
 
-#include <algorithm>
-#include <iterator>
-#include <type_traits>
-
-namespace {
-
-int toInt(double value) {
-    return veltramlib::toPixel(value);
-}
-
-int opaque(int argb) {
-    return static_cast<int>(0xFF000000u | static_cast<unsigned int>(argb));
-}
-
-int unchanged(int argb) {
-    return argb;
-}
-
-int fixAlpha(int argb) {
-    return GColor::fixAlpha(argb);
-}
-
-// The canvas image is always 32-bit ARGB, so a row is an array of 0xAARRGGBB values: reading and writing
-// through it skips the toolkit's per-pixel format dispatch and its range warnings.
-QRgb* rowOf(QImage& image, int y) {
-    return reinterpret_cast<QRgb*>(image.scanLine(y));
-}
-
-const QRgb* rowOf(const QImage& image, int y) {
-    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
-}
-
-// Whether both images hold the pixel and it has the same red, green and blue in each (alpha is ignored).
-bool sameRgbAt(const QImage* a, const QImage* b, int x, int y) {
-    return a != nullptr && b != nullptr && a->valid(x, y) && b->valid(x, y) &&
-           GCanvas::isSameRgb(static_cast<int>(rowOf(*a, y)[x]), static_cast<int>(rowOf(*b, y)[x]));
-}
-
-// A decoded file may come in any of the toolkit's formats (indexed, grey, premultiplied); the pixel layer
-// reads and writes plain 0xAARRGGBB.
-std::unique_ptr<QImage> asPixelLayer(QImage decoded) {
-    if (decoded.format() != QImage::Format_ARGB32) {
-        decoded = decoded.convertToFormat(QImage::Format_ARGB32);
-    }
-    return std::make_unique<QImage>(std::move(decoded));
-}
-
-void setRenderHints(QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing, GObject::isAntiAliasing());
-    painter.setRenderHint(QPainter::TextAntialiasing, GObject::isAntiAliasing());
-}
-
-}  // namespace
-
-// ---- the canvas's locks ----
-
-// The write side, remembering the thread that holds it, so that the same thread's reads do not ask the
-// toolkit's lock for the read side, which it would refuse (and wait for ever).
-class GCanvas::WriteLock {
-public:
-    explicit WriteLock(const GCanvas& canvas) : _canvas(canvas) {
-        _canvas.lock()->lockForWrite();
-        if (_canvas._writeDepth++ == 0) {
-            _canvas._writer.store(QThread::currentThreadId());
-        }
-    }
-    ~WriteLock() {
-        if (--_canvas._writeDepth == 0) {
-            _canvas._writer.store(nullptr);
-        }
-        _canvas.lock()->unlock();
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-    const GCanvas& _canvas;
-};
-
-// The read side, or nothing for the thread that already writes.
-class GCanvas::ReadLock {
-public:
-    explicit ReadLock(const GCanvas& canvas)
-        : _canvas(canvas), _locked(canvas._writer.load() != QThread::currentThreadId()) {
-        if (_locked) {
-            _canvas.lock()->lockForRead();
-        }
-    }
-    ~ReadLock() {
-        if (_locked) {
-            _canvas.lock()->unlock();
-        }
-    }
-    ReadLock(const ReadLock&) = delete;
-    ReadLock& operator=(const ReadLock&) = delete;
-
-private:
-    const GCanvas& _canvas;
-    const bool _locked;
-};
+using canvasinternal::setRenderHints;
 
 // ---- life ----
 
@@ -176,556 +79,6 @@ GCanvas::~GCanvas() {
     releaseToolkitWidget();
     _gcompound.setWidget(nullptr);
     _iqcanvas = nullptr;
-}
-
-// ---- the pixel layer ----
-
-void GCanvas::updateBackgroundFill() {
-    int value = 0;  // a layer without a background still reads the same every time
-    if (!_backgroundColor.empty()) {
-        value = GColor::hasAlpha(_backgroundColor) ? _backgroundColorInt : opaque(_backgroundColorInt);
-    }
-    _backgroundFill.store(value);
-}
-
-void GCanvas::changePixels(const std::function<void()>& step) {
-    GThread::runOnQtGuiThread([this, &step]() {
-        WriteLock locker(*this);
-        step();
-    });
-}
-
-QImage* GCanvas::ensureImageLocked() {
-    // On the GUI thread the toolkit widget's size is the interactor's size; a hidden widget is told of no
-    // resize, so the image is brought to it here as well as in notifyOfResize.
-    const int width = _iqcanvas != nullptr ? _iqcanvas->width() : 0;
-    const int height = _iqcanvas != nullptr ? _iqcanvas->height() : 0;
-    if (_backgroundImage == nullptr) {
-        _backgroundImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
-        _backgroundImage->fill(static_cast<uint>(_backgroundFill.load()));
-    } else if (_backgroundImage->width() != width || _backgroundImage->height() != height) {
-        resizeImageLocked(width, height);
-    }
-    return _backgroundImage.get();
-}
-
-void GCanvas::resizeImageLocked(int width, int height) {
-    auto image = std::make_unique<QImage>(std::max(0, width), std::max(0, height), QImage::Format_ARGB32);
-    image->fill(static_cast<uint>(_backgroundFill.load()));
-    if (!image->isNull() && _backgroundImage != nullptr && !_backgroundImage->isNull()) {
-        QPainter painter(image.get());
-        painter.drawImage(0, 0, *_backgroundImage);
-    }
-    _backgroundImage = std::move(image);  // the old one is freed: toGImage's images hold copies of their own
-}
-
-void GCanvas::ensureBackgroundImage() {
-    if (_writer.load() == QThread::currentThreadId()) {
-        ensureImageLocked();  // already inside a locked step, on the GUI thread
-        return;
-    }
-    const int width = toInt(getWidth());
-    const int height = toInt(getHeight());
-    {
-        ReadLock locker(*this);
-        if (_backgroundImage != nullptr && _backgroundImage->width() == width &&
-            _backgroundImage->height() == height) {
-            return;
-        }
-    }
-    changePixels([this]() { ensureImageLocked(); });
-}
-
-void GCanvas::ensureBackgroundImageConstHack() const {
-    // Making or resizing the layer changes nothing a reader can tell apart: it reads as the background.
-    const_cast<GCanvas*>(this)->ensureBackgroundImage();
-}
-
-void GCanvas::notifyOfResize(double width, double height) {
-    bool replaced = false;
-    changePixels([this, width, height, &replaced]() {
-        if (_backgroundImage == nullptr) {
-            return;
-        }
-        const int w = toInt(width);
-        const int h = toInt(height);
-        if (_backgroundImage->width() != w || _backgroundImage->height() != h) {
-            resizeImageLocked(w, h);
-            replaced = true;
-        }
-    });
-    if (replaced) {
-        conditionalRepaint();
-    }
-}
-
-void GCanvas::resize(double width, double height, bool /*repaint*/) {
-    checkSize("GCanvas::resize", width, height);
-    setSize(width, height);
-    conditionalRepaint();
-}
-
-// ---- pixel readers ----
-
-int GCanvas::readPixel(const std::string& caller, double x, double y) const {
-    ensureBackgroundImageConstHack();
-    checkBounds(caller, x, y, getWidth(), getHeight());
-    const int px = toInt(x);
-    const int py = toInt(y);
-    ReadLock locker(*this);
-    if (_backgroundImage == nullptr || !_backgroundImage->valid(px, py)) {
-        return 0;  // only while the widget is being resized on the GUI thread at this moment
-    }
-    return static_cast<int>(rowOf(static_cast<const QImage&>(*_backgroundImage), py)[px]);
-}
-
-int GCanvas::getPixel(double x, double y) const {
-    return readPixel("GCanvas::getPixel", x, y) & 0xFFFFFF;
-}
-
-int GCanvas::getPixelARGB(double x, double y) const {
-    return readPixel("GCanvas::getPixelARGB", x, y);
-}
-
-Grid<int> GCanvas::readGrid(bool rgbOnly) const {
-    ensureBackgroundImageConstHack();
-    ReadLock locker(*this);
-    Grid<int> grid;
-    if (_backgroundImage == nullptr) {
-        return grid;
-    }
-    const QImage& image = *_backgroundImage;
-    grid.resize(image.height(), image.width());
-    const unsigned int mask = rgbOnly ? 0xFFFFFFu : 0xFFFFFFFFu;
-    for (int y = 0; y < image.height(); y++) {
-        const QRgb* row = rowOf(image, y);
-        for (int x = 0; x < image.width(); x++) {
-            grid[y][x] = static_cast<int>(row[x] & mask);
-        }
-    }
-    return grid;
-}
-
-Grid<int> GCanvas::getPixels() const {
-    return readGrid(/* rgbOnly */ true);
-}
-
-Grid<int> GCanvas::getPixelsARGB() const {
-    return readGrid(/* rgbOnly */ false);
-}
-
-Grid<int> GCanvas::toGrid() const {
-    return readGrid(/* rgbOnly */ false);
-}
-
-void GCanvas::toGrid(Grid<int>& grid) const {
-    grid = readGrid(/* rgbOnly */ false);
-}
-
-GImage* GCanvas::toGImage() const {
-    ensureBackgroundImageConstHack();
-    QImage pixels;
-    {
-        ReadLock locker(*this);
-        if (_backgroundImage != nullptr) {
-            pixels = *_backgroundImage;  // shares the pixels; the canvas copies them when it next writes
-        }
-    }
-    return new GImage(pixels);
-}
-
-// ---- pixel writers ----
-
-void GCanvas::writePixel(double x, double y, int argb) {
-    const int px = toInt(x);
-    const int py = toInt(y);
-    const bool autoRepaint = isAutoRepaint();
-    changePixels([this, px, py, argb, autoRepaint]() {
-        QImage* image = ensureImageLocked();
-        if (image->valid(px, py)) {
-            rowOf(*image, py)[px] = static_cast<QRgb>(argb);
-        }
-        // Marked for the next paint rather than painted now: a run of writes is painted once, when the
-        // event loop next turns.
-        if (autoRepaint && _iqcanvas != nullptr) {
-            _iqcanvas->markPixelForPaint(px, py);
-        }
-    });
-}
-
-void GCanvas::setPixel(double x, double y, int rgb) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
-    writePixel(x, y, GColor::fixAlpha(rgb));
-}
-
-void GCanvas::setPixel(double x, double y, int r, int g, int b) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixel", "x", "y");
-    writePixel(x, y, opaque(GColor::convertRGBToRGB(r, g, b)));
-}
-
-void GCanvas::setPixelARGB(double x, double y, int argb) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
-    writePixel(x, y, argb);
-}
-
-void GCanvas::setPixelARGB(double x, double y, int a, int r, int g, int b) {
-    require::inRange2D(x, y, getWidth() - 1, getHeight() - 1, "GCanvas::setPixelARGB", "x", "y");
-    writePixel(x, y, GColor::convertARGBToARGB(a, r, g, b));
-}
-
-void GCanvas::writeGridLocked(const Grid<int>& grid, int (*convert)(int)) {
-    QImage& image = *ensureImageLocked();
-    const int rows = std::min(grid.numRows(), image.height());
-    const int columns = std::min(grid.numCols(), image.width());
-    for (int y = 0; y < rows; y++) {
-        QRgb* row = rowOf(image, y);
-        for (int x = 0; x < columns; x++) {
-            row[x] = static_cast<QRgb>(convert(grid[y][x]));
-        }
-    }
-}
-
-void GCanvas::setPixels(const Grid<int>& pixels) {
-    if (pixels.numCols() != toInt(getWidth()) || pixels.numRows() != toInt(getHeight())) {
-        error("GCanvas::setPixels: wrong size");
-    }
-    changePixels([this, &pixels]() { writeGridLocked(pixels, opaque); });
-    conditionalRepaint();
-}
-
-void GCanvas::setPixelsARGB(const Grid<int>& pixelsARGB) {
-    if (pixelsARGB.numCols() != toInt(getWidth()) || pixelsARGB.numRows() != toInt(getHeight())) {
-        error("GCanvas::setPixelsARGB: wrong size");
-    }
-    changePixels([this, &pixelsARGB]() { writeGridLocked(pixelsARGB, unchanged); });
-    conditionalRepaint();
-}
-
-void GCanvas::fromGrid(const Grid<int>& grid) {
-    setSize(grid.numCols(), grid.numRows());
-    changePixels([this, &grid]() { writeGridLocked(grid, fixAlpha); });
-    conditionalRepaint();
-}
-
-void GCanvas::fill(int rgb) {
-    fillRegion(0, 0, getWidth(), getHeight(), rgb);
-}
-
-void GCanvas::fill(const std::string& rgb) {
-    fill(GColor::convertColorToRGB(rgb));
-}
-
-void GCanvas::fillRegion(double x, double y, double width, double height, int rgb) {
-    const double canvasWidth = getWidth();
-    const double canvasHeight = getHeight();
-    checkBounds("GCanvas::fillRegion", x, y, canvasWidth, canvasHeight);
-    checkBounds("GCanvas::fillRegion", x + width - 1, y + height - 1, canvasWidth, canvasHeight);
-    const QRgb value = static_cast<QRgb>(opaque(rgb));
-    // Written straight into the image in one step, so the canvas repaints once, at the end.
-    changePixels([this, x, y, width, height, value]() {
-        QImage& image = *ensureImageLocked();
-        if (x <= 0 && y <= 0 && x + width >= image.width() && y + height >= image.height()) {
-            image.fill(value);
-            return;
-        }
-        for (int py = toInt(y); py < y + height && py < image.height(); py++) {
-            QRgb* row = rowOf(image, py);
-            for (int px = toInt(x); px < x + width && px < image.width(); px++) {
-                row[px] = value;
-            }
-        }
-    });
-    conditionalRepaint();
-}
-
-void GCanvas::fillRegion(double x, double y, double width, double height, const std::string& rgb) {
-    fillRegion(x, y, width, height, GColor::convertColorToRGB(rgb));
-}
-
-void GCanvas::clearPixels() {
-    changePixels([this]() {
-        if (_backgroundImage != nullptr) {
-            ensureImageLocked()->fill(static_cast<uint>(_backgroundFill.load()));
-        }
-    });
-    conditionalRepaint();
-}
-
-void GCanvas::clear() {
-    clearObjects();
-    clearPixels();
-}
-
-void GCanvas::draw(GObject* gobj) {
-    require::nonNull(gobj, "GCanvas::draw");
-    bool stamped = false;
-    changePixels([this, gobj, &stamped]() {
-        QImage* image = ensureImageLocked();
-        if (image->isNull()) {
-            return;  // nothing can be painted on a canvas of no size
-        }
-        if (gobj->isVisible()) {
-            QPainter painter(image);
-            setRenderHints(painter);
-            gobj->draw(&painter);
-        }
-        stamped = true;
-    });
-    if (stamped) {
-        conditionalRepaintRegion(
-            gobj->getBounds().enlargedBy(veltramlib::repaintMargin(gobj->getLineWidth())));
-    }
-}
-
-void GCanvas::draw(QPainter* painter) {
-    // On the GUI thread, where every writer runs, so the pixels need no lock here.
-    if (painter == nullptr) {
-        return;
-    }
-    if (_backgroundImage != nullptr) {
-        painter->drawImage(0, 0, *_backgroundImage);
-    }
-    _gcompound.draw(painter);
-}
-
-void GCanvas::flatten() {
-    changePixels([this]() {
-        QImage* image = ensureImageLocked();
-        if (!image->isNull()) {
-            QPainter painter(image);
-            setRenderHints(painter);
-            _gcompound.draw(&painter);
-        }
-        _gcompound.removeAll();
-    });
-}
-
-// ---- the shape layer ----
-
-// The shape layer's operations are the compound's, so a null shape is refused in the compound's name; it is
-// refused here, before the locked step, so that the error leaves no lock held.
-void GCanvas::add(GObject* gobj) {
-    require::nonNull(gobj, "GCompound::add");
-    changePixels([this, gobj]() { _gcompound.add(gobj); });
-}
-
-void GCanvas::add(GObject* gobj, double x, double y) {
-    require::nonNull(gobj, "GCompound::add");
-    gobj->setLocation(x, y);
-    add(gobj);
-}
-
-void GCanvas::add(GObject& gobj) {
-    add(&gobj);
-}
-
-void GCanvas::add(GObject& gobj, double x, double y) {
-    add(&gobj, x, y);
-}
-
-void GCanvas::remove(GObject* gobj) {
-    require::nonNull(gobj, "GCompound::remove");
-    changePixels([this, gobj]() { _gcompound.remove(gobj); });
-}
-
-void GCanvas::remove(GObject& gobj) {
-    remove(&gobj);
-}
-
-void GCanvas::removeAll() {
-    changePixels([this]() { _gcompound.removeAll(); });
-}
-
-void GCanvas::clearObjects() {
-    changePixels([this]() { _gcompound.clear(); });
-}
-
-bool GCanvas::contains(double x, double y) const {
-    ReadLock locker(*this);
-    return _gcompound.contains(x, y);
-}
-
-GObject* GCanvas::getElement(int index) const {
-    ReadLock locker(*this);
-    return _gcompound.getElement(index);
-}
-
-GObject* GCanvas::getElementAt(double x, double y) const {
-    ReadLock locker(*this);
-    return _gcompound.getElementAt(x, y);
-}
-
-int GCanvas::getElementCount() const {
-    ReadLock locker(*this);
-    return _gcompound.getElementCount();
-}
-
-// ---- files and streams ----
-
-bool GCanvas::installLoaded(std::unique_ptr<QImage> image) {
-    bool installed = false;
-    changePixels([this, &image, &installed]() {
-        const int width = image->width();
-        const int height = image->height();
-        _backgroundImage = std::move(image);
-        // The size follows inside the same step, so no reader sees the new image with the old size; a shown
-        // widget reports the resize at once, and the image already has that size.
-        setSize(width, height);
-        installed = true;
-    });
-    if (installed) {
-        repaint();
-    }
-    return installed;
-}
-
-void GCanvas::load(const std::string& filename) {
-    if (!fileExists(filename)) {
-        error("GCanvas::load: file not found: " + filename);
-    }
-    // Decoded aside: a file the toolkit cannot read leaves the canvas as it was.
-    std::unique_ptr<QImage> image;
-    GThread::runOnQtGuiThread([&image, &filename]() {
-        QImage decoded;
-        if (decoded.load(QString::fromStdString(filename))) {
-            image = asPixelLayer(std::move(decoded));
-        }
-    });
-    if (image == nullptr) {
-        error("GCanvas::load: failed to load from " + filename);
-    }
-    installLoaded(std::move(image));
-    WriteLock locker(*this);
-    _filename = filename;
-}
-
-bool GCanvas::loadFromStream(std::istream& input) {
-    const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    std::unique_ptr<QImage> image;
-    GThread::runOnQtGuiThread([&image, &bytes]() {
-        QImage decoded;
-        if (decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                 static_cast<int>(bytes.size()))) {
-            image = asPixelLayer(std::move(decoded));
-        }
-    });
-    return image != nullptr && installLoaded(std::move(image));
-}
-
-QImage GCanvas::composeLocked() {
-    if (_gcompound.isEmpty()) {
-        return *_backgroundImage;
-    }
-    QImage composed = _backgroundImage->copy(0, 0, _backgroundImage->width(), _backgroundImage->height());
-    if (!composed.isNull()) {
-        QPainter painter(&composed);
-        setRenderHints(painter);
-        _gcompound.draw(&painter);
-    }
-    return composed;
-}
-
-void GCanvas::save(const std::string& filename) {
-    ensureBackgroundImage();
-    bool saved = false;
-    GThread::runOnQtGuiThread([this, &filename, &saved]() {
-        ReadLock locker(*this);
-        if (_backgroundImage != nullptr) {
-            saved = composeLocked().save(QString::fromStdString(filename));
-        }
-    });
-    if (!saved) {
-        error("GCanvas::save: failed to save to " + filename);
-    }
-    WriteLock locker(*this);
-    _filename = filename;
-}
-
-std::string GCanvas::getFilename() const {
-    ReadLock locker(*this);
-    return _filename;
-}
-
-// ---- comparison ----
-
-int GCanvas::countDiffPixels(const GCanvas& image) const {
-    // Over the box that holds both canvases: a pixel in only one of them counts, as does a pixel of both
-    // whose colours differ, so the count is w1 h1 + w2 h2 - 2 min(w1, w2) min(h1, h2) plus the differences
-    // of the common area.
-    const int width = toInt(std::max(getWidth(), image.getWidth()));
-    const int height = toInt(std::max(getHeight(), image.getHeight()));
-    return countDiffPixels(image, 0, 0, width, height);
-}
-
-int GCanvas::countDiffPixels(const GCanvas& image, int xmin, int ymin, int xmax, int ymax) const {
-    ensureBackgroundImageConstHack();
-    image.ensureBackgroundImageConstHack();
-    const int w1 = toInt(getWidth());
-    const int h1 = toInt(getHeight());
-    const int w2 = toInt(image.getWidth());
-    const int h2 = toInt(image.getHeight());
-    ReadLock locker(*this);
-    const QImage* mine = _backgroundImage.get();
-    const QImage* theirs = image._backgroundImage.get();
-    int diffs = 0;
-    for (int y = ymin; y < ymax; y++) {
-        for (int x = xmin; x < xmax; x++) {
-            const bool inMine = x >= 0 && y >= 0 && x < w1 && y < h1;
-            const bool inTheirs = x >= 0 && y >= 0 && x < w2 && y < h2;
-            if (inMine != inTheirs) {
-                diffs++;
-            } else if (inMine && !sameRgbAt(mine, theirs, x, y)) {
-                diffs++;
-            }
-        }
-    }
-    return diffs;
-}
-
-int GCanvas::countDiffPixels(const GCanvas* image) const {
-    require::nonNull(image, "GCanvas::countDiffPixels");
-    return countDiffPixels(*image);
-}
-
-int GCanvas::countDiffPixels(const GCanvas* image, int xmin, int ymin, int xmax, int ymax) const {
-    require::nonNull(image, "GCanvas::countDiffPixels");
-    return countDiffPixels(*image, xmin, ymin, xmax, ymax);
-}
-
-GCanvas* GCanvas::diff(const GCanvas& image, int diffPixelColor) const {
-    ensureBackgroundImageConstHack();
-    image.ensureBackgroundImageConstHack();
-    const int w1 = toInt(getWidth());
-    const int h1 = toInt(getHeight());
-    const int w2 = toInt(image.getWidth());
-    const int h2 = toInt(image.getHeight());
-    const int background = getBackgroundInt();
-    Grid<int> result(std::max(h1, h2), std::max(w1, w2), diffPixelColor);
-    {
-        ReadLock locker(*this);
-        const QImage* mine = _backgroundImage.get();
-        const QImage* theirs = image._backgroundImage.get();
-        for (int y = 0; y < h1; y++) {
-            for (int x = 0; x < w1; x++) {
-                // A pixel that only this canvas has shows as background too.
-                if (y >= h2 || x >= w2 || sameRgbAt(mine, theirs, x, y)) {
-                    result[y][x] = background;
-                }
-            }
-        }
-    }
-    auto* difference = new GCanvas(std::max(w1, w2), std::max(h1, h2), "#00000000");
-    difference->fromGrid(result);
-    return difference;
-}
-
-GCanvas* GCanvas::diff(const GCanvas* image, int diffPixelColor) const {
-    require::nonNull(image, "GCanvas::diff");
-    return diff(*image, diffPixelColor);
-}
-
-bool GCanvas::equals(const GCanvas& other) const {
-    return getSize() == other.getSize();
 }
 
 // ---- repaint ----
@@ -909,19 +262,6 @@ void _Internal_QCanvas::markPixelForPaint(int x, int y) {
     }
 }
 
-template <typename ToolkitEvent>
-void _Internal_QCanvas::fireIfAccepted(ToolkitEvent* event, EventType eventType, const char* eventName) {
-    // Checked at each event: a listener may have destroyed the canvas, which detaches this widget.
-    if (_gcanvas == nullptr || !_gcanvas->isAcceptingEvent(eventName)) {
-        return;
-    }
-    if constexpr (std::is_same_v<ToolkitEvent, QMouseEvent>) {
-        _gcanvas->fireGEvent(event, eventType, eventName, "");
-    } else {
-        _gcanvas->fireGEvent(event, eventType, eventName);
-    }
-}
-
 void _Internal_QCanvas::detach() {
     _gcanvas = nullptr;
 }
@@ -936,23 +276,23 @@ QSize _Internal_QCanvas::sizeHint() const {
 
 void _Internal_QCanvas::enterEvent(QEvent* event) {
     QWidget::enterEvent(event);
-    fireIfAccepted(event, MOUSE_ENTERED, "mouseenter");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_ENTERED, "mouseenter");
 }
 
 void _Internal_QCanvas::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    fireIfAccepted(event, MOUSE_EXITED, "mouseexit");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_EXITED, "mouseexit");
 }
 
 void _Internal_QCanvas::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    fireIfAccepted(event, MOUSE_PRESSED, "mousepress");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_PRESSED, "mousepress");
 }
 
 void _Internal_QCanvas::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
-    fireIfAccepted(event, MOUSE_RELEASED, "mouserelease");
-    fireIfAccepted(event, MOUSE_CLICKED, "click");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_RELEASED, "mouserelease");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_CLICKED, "click");
 }
 
 void _Internal_QCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -963,13 +303,9 @@ void _Internal_QCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void _Internal_QCanvas::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
-    if (_gcanvas == nullptr ||
-        !(_gcanvas->isAcceptingEvent("mousemove") || _gcanvas->isAcceptingEvent("mousedrag"))) {
-        return;
-    }
-    _gcanvas->fireGEvent(event, MOUSE_MOVED, "mousemove", "");
-    if (_gcanvas != nullptr && event->buttons() != Qt::NoButton) {
-        _gcanvas->fireGEvent(event, MOUSE_DRAGGED, "mousedrag", "");
+    widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_MOVED, "mousemove");
+    if (event->buttons() != Qt::NoButton) {
+        widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_DRAGGED, "mousedrag");
     }
 }
 
@@ -977,21 +313,21 @@ void _Internal_QCanvas::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
     const int delta = event->angleDelta().y();  // a purely sideways turn fires nothing
     if (delta < 0) {
-        fireIfAccepted(event, MOUSE_WHEEL_DOWN, "mousewheeldown");
+        widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_WHEEL_DOWN, "mousewheeldown");
     } else if (delta > 0) {
-        fireIfAccepted(event, MOUSE_WHEEL_UP, "mousewheelup");
+        widgetevents::fireToolkitEvent(_gcanvas, event, MOUSE_WHEEL_UP, "mousewheelup");
     }
 }
 
 void _Internal_QCanvas::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
-    fireIfAccepted(event, KEY_PRESSED, "keypress");
+    widgetevents::fireToolkitEvent(_gcanvas, event, KEY_PRESSED, "keypress");
 }
 
 void _Internal_QCanvas::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
-    fireIfAccepted(event, KEY_RELEASED, "keyrelease");
-    fireIfAccepted(event, KEY_TYPED, "keytype");
+    widgetevents::fireToolkitEvent(_gcanvas, event, KEY_RELEASED, "keyrelease");
+    widgetevents::fireToolkitEvent(_gcanvas, event, KEY_TYPED, "keytype");
 }
 
 void _Internal_QCanvas::paintEvent(QPaintEvent* event) {

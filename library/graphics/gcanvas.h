@@ -3,12 +3,13 @@
 // filled with the background) that the drawing operations stamp shapes into, and a shape layer of retained
 // shapes painted over it on every paint. A window's centre holds one; programs may make their own.
 //
-// Threads and locks. The pixel image and the shape list change only on the GUI thread, under the write side
-// of the interactor's lock; other threads read them under the read side. Painting runs on the GUI thread
-// without the lock. The toolkit's recursive lock refuses the read side to the thread that holds the write
-// side, so the canvas remembers which thread writes and lets that thread read without asking again: a
-// repaint or a read started inside a locked step cannot deadlock. The interactor lock is always taken before
-// GObject::shapeLock(), never the other way round.
+// Threads and locks. The pixel image and the shape list have a lock of their own, not the interactor's: they
+// change only on the GUI thread, under its exclusive side, and other threads read them under its shared side.
+// The GUI thread reads them without it (no other thread writes), and its writes nest: a step that resizes a
+// shown widget is told of the resize inside itself, and a repaint or a read started there cannot deadlock.
+// Painting runs on the GUI thread without the lock. The canvas's lock is taken before the interactor's and
+// before GObject::shapeLock(), never the other way round. A pixel write checks its point against a copy of
+// the size the interactor's state holds, so that it asks no lock on the calling thread.
 //
 // The pixel image follows the interactor's size: a resize of the shown widget replaces it at once, and every
 // pixel operation first brings it to the current size (a hidden widget is told of no resize), keeping the
@@ -19,12 +20,11 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
-#include <QWidget>
 
 #include "gcompound.h"
 #include "gdrawingsurface.h"
@@ -166,6 +166,10 @@ public:
     using GDrawingSurface::setPixel;
     using GDrawingSurface::setPixelARGB;
 
+protected:
+    // Also keeps the copy of the size that the pixel writes check against.
+    void captureToolkitState() override;
+
 private:
     class WriteLock;
     class ReadLock;
@@ -178,13 +182,19 @@ private:
     QImage* ensureImageLocked();
     // Replaces the image by one of that size, the old content at the top left; write lock held.
     void resizeImageLocked(int width, int height);
+    // Makes the pixel layer or brings it to size, then answers that size in whole pixels.
+    QSize readyLayerSize() const;
     // Recomputes the value the pixel layer is filled with: the background, opaque unless its text has an
     // alpha part. Kept apart from the pen because the GUI thread reads it on a resize.
     void updateBackgroundFill();
+    // Raises for a point outside the pixel layer, named as the caller; reads the size without a lock.
+    void checkPixelPoint(const char* caller, double x, double y) const;
     // The pixel after making the layer and checking the coordinates for the caller.
     int readPixel(const std::string& caller, double x, double y) const;
     // Stores the value at the checked coordinates and marks that pixel for the next paint.
     void writePixel(double x, double y, int argb);
+    // The same on the GUI thread, at a point in whole pixels; a point outside the image stores nothing.
+    void storePixel(int x, int y, int argb);
     // Replaces the pixel layer by a decoded image and takes its size; then repaints.
     bool installLoaded(std::unique_ptr<QImage> image);
     // Runs the step on the GUI thread with the write lock held (the hand-off waits).
@@ -198,56 +208,20 @@ private:
     _Internal_QCanvas* _iqcanvas = nullptr;    // owned by its toolkit parent
     QPointer<_Internal_QCanvas> _widgetGuard;  // for repaints that run after the canvas may be gone
     GCompound _gcompound;
-    std::unique_ptr<QImage> _backgroundImage;  // guarded by the interactor's lock
+    std::unique_ptr<QImage> _backgroundImage;  // guarded by _layerLock
     std::string _filename;                     // guarded by the interactor's lock
     std::atomic<int> _backgroundFill{0};
-    // The thread that holds the write side, and how often; a thread never blocks on its own write.
-    mutable std::atomic<Qt::HANDLE> _writer{nullptr};
-    mutable int _writeDepth = 0;
+    // The size in the interactor's state, copied whenever the state is: read by the pixel writes' checks.
+    std::atomic<int> _stateWidth{0};
+    std::atomic<int> _stateHeight{0};
+    // Guards _backgroundImage and the shape list (see the top of this file). On a cache line of its own: the
+    // GUI thread writes it at every pixel, and the size beside it, which the calling thread reads at every
+    // pixel, would otherwise move between the cores with it.
+    struct alignas(64) LayerLock {
+        std::shared_mutex mutex;
+        int writeDepth = 0;  // how deeply the GUI thread's write steps nest; only the outermost locks
+    };
+    mutable LayerLock _layerLock;
 
     friend class _Internal_QCanvas;
-};
-
-// The toolkit widget behind a canvas: paints it, tells it of new sizes and turns the toolkit's mouse, key,
-// wheel, enter and leave notifications into events fired through it, for the names it accepts. GUI thread
-// only; detached when the canvas goes, it paints only its plain background and fires nothing.
-class _Internal_QCanvas : public QWidget, public _Internal_QWidget {
-    Q_OBJECT
-
-public:
-    _Internal_QCanvas(GCanvas* gcanvas, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    void detach() override;
-    // Makes the two values, truncated, the widget's minimum size.
-    virtual void setCanvasSize(double width, double height);
-    // Marks the pixel for a paint at the event loop's next turn, together with every pixel marked before it.
-    void markPixelForPaint(int x, int y);
-
-signals:
-    void doubleClicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // Builds and fires the event when the canvas is attached and accepts the name.
-    template <typename ToolkitEvent>
-    void fireIfAccepted(ToolkitEvent* event, EventType eventType, const char* eventName);
-
-    GCanvas* _gcanvas;     // not owned; null once detached
-    QRect _pixelsToPaint;  // the bounds of the pixels marked since the last update
-    // The event loop's next turn. A timer rather than update() per pixel: the hand-off delivers posted
-    // events between two closures, so each pixel's update request would paint on its own.
-    QTimer _pixelPaintTimer;
 };

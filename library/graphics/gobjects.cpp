@@ -4,6 +4,7 @@
 #include "gcolor.h"
 #include "gcompound.h"
 #include "gfont.h"
+#include "ginteractor_internal.h"
 #include "localeformat.h"
 #include "require.h"
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -44,16 +43,7 @@ std::string six(double value) {
 }  // namespace
 
 int veltramlib::toPixel(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (value <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    return toWholePixels(value);
 }
 
 double veltramlib::repaintMargin(double lineWidth) {

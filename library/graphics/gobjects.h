@@ -321,7 +321,9 @@ private:
 
 namespace veltramlib {
 
-// A painter coordinate: truncated towards zero, held to the int range (NaN becomes 0).
+// A painter coordinate: truncated towards zero, held to the int range (NaN becomes 0). The widgets'
+// conversion of their sizes and positions (toWholePixels), so that shapes and widgets land on the same
+// pixels.
 int toPixel(double value);
 
 // How far a shape's outline reaches beyond its bounds on every side, for repainting: half of the line width

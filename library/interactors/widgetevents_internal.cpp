@@ -5,8 +5,24 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <cmath>
+
+namespace {
+
+// The forms of fireToolkitEvent differ only in the owner's fireGEvent they reach (and a mouse event's empty
+// action command).
+template <typename ToolkitEvent, typename... Details>
+void fireWhenTaken(GInteractor* owner, ToolkitEvent* event, EventType eventType, const std::string& eventName,
+                   const Details&... details) {
+    if (owner == nullptr || !owner->isAcceptingEvent(eventName)) {
+        return;
+    }
+    owner->fireGEvent(event, eventType, eventName, details...);
+}
+
+}  // namespace
 
 namespace widgetevents {
 
@@ -68,6 +84,25 @@ void fireDoubleClick(GInteractor* owner, const QMouseEvent* event) {
     }
     GEvent doubleClick = ownerMouseEvent(owner, MOUSE_EVENT, MOUSE_DOUBLE_CLICKED, "doubleclick", event);
     owner->fireEvent(doubleClick);
+}
+
+void fireToolkitEvent(GInteractor* owner, QEvent* event, EventType eventType, const std::string& eventName) {
+    fireWhenTaken(owner, event, eventType, eventName);
+}
+
+void fireToolkitEvent(GInteractor* owner, QKeyEvent* event, EventType eventType,
+                      const std::string& eventName) {
+    fireWhenTaken(owner, event, eventType, eventName);
+}
+
+void fireToolkitEvent(GInteractor* owner, QMouseEvent* event, EventType eventType,
+                      const std::string& eventName) {
+    fireWhenTaken(owner, event, eventType, eventName, std::string());
+}
+
+void fireToolkitEvent(GInteractor* owner, QWheelEvent* event, EventType eventType,
+                      const std::string& eventName) {
+    fireWhenTaken(owner, event, eventType, eventName);
 }
 
 }  // namespace widgetevents

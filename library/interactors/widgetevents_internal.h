@@ -8,8 +8,10 @@
 #include "gevent.h"
 
 class GInteractor;
+class QEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace widgetevents {
 
@@ -45,5 +47,18 @@ bool mouseTakenByListener(GInteractor* owner, QMouseEvent* event, EventType even
 // A "doubleclick" mouse event (MOUSE_EVENT, MOUSE_DOUBLE_CLICKED) built as ownerMouseEvent does, when the
 // owner takes it.
 void fireDoubleClick(GInteractor* owner, const QMouseEvent* event);
+
+// Fires the toolkit event on the owner when the owner takes events of that name, built as the owner's
+// fireGEvent builds it: a key with its code, text and modifiers; a wheel turn with its position, buttons and
+// modifiers; a mouse event with its button, modifiers and position rounded to whole pixels, and no action
+// command; any other event (a crossing) with its name only, as a mouse event. The toolkit's own handling of
+// the event is the caller's, before or after.
+void fireToolkitEvent(GInteractor* owner, QEvent* event, EventType eventType, const std::string& eventName);
+void fireToolkitEvent(GInteractor* owner, QKeyEvent* event, EventType eventType,
+                      const std::string& eventName);
+void fireToolkitEvent(GInteractor* owner, QMouseEvent* event, EventType eventType,
+                      const std::string& eventName);
+void fireToolkitEvent(GInteractor* owner, QWheelEvent* event, EventType eventType,
+                      const std::string& eventName);
 
 }  // namespace widgetevents

@@ -143,6 +143,34 @@ TEST_F(CanvasTest, PixelWritesKeepOrForceAlphaAsEachFormSays) {
     EXPECT_EQ(argbAt(canvas, 4, 4), RED);
 }
 
+TEST_F(CanvasTest, WritesLandOnTheirPointOnCanvasesBeyondSixteenBitsEachWay) {
+    // A point whose coordinates both fit in 16 bits travels to the GUI thread packed into one word, any other
+    // point as it is: both ways, on either side of the edge between them, in each direction.
+    struct Case {
+        int width;
+        int height;
+        int x;
+        int y;
+    };
+    const Case cases[] = {{65537, 2, 65535, 1}, {65537, 2, 65536, 0}, {65537, 2, 0, 1},
+                          {2, 65537, 1, 65535}, {2, 65537, 0, 65536}, {2, 65537, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) +
+                     "," + std::to_string(c.y));
+        GCanvas canvas(c.width, c.height);
+        canvas.setPixelARGB(c.x, c.y, 0x12345678);
+        EXPECT_EQ(argbAt(canvas, c.x, c.y), 0x12345678u);
+        const Grid<int> pixels = canvas.getPixelsARGB();
+        int written = 0;
+        for (int y = 0; y < pixels.numRows(); y++) {
+            for (int x = 0; x < pixels.numCols(); x++) {
+                written += static_cast<unsigned int>(pixels[y][x]) != WHITE ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(written, 1);  // nowhere else, such as at the point cut to 16 bits
+    }
+}
+
 TEST_F(CanvasTest, BackgroundChangesRefillAndClearingUsesTheOpaqueBackground) {
     GCanvas canvas(6, 6);
     canvas.setPixel(1, 1, 0x123456);

@@ -6,6 +6,7 @@
 #include "dialoganswerer.h"
 #include "errormessage.h"
 #include "gcanvas.h"
+#include "gcanvas_internal.h"
 #include "guitest.h"
 #include "gwindow.h"
 #include "tempfolder.h"
