@@ -240,9 +240,8 @@ void followTheEnd(QScrollBar* scrollBar) {
 GBrowserPane* openResultWindow() {
     auto* window = new GWindow(700, 600, true);
     auto* pane = new GBrowserPane("");
-    std::string applicationName;
-    GThread::runOnQtGuiThread(
-        [&applicationName]() { applicationName = QCoreApplication::applicationName().toStdString(); });
+    const std::string applicationName =
+        GThread::callOnQtGuiThread([]() { return QCoreApplication::applicationName().toStdString(); });
     window->setTitle("SimpleTest " + applicationName);
     window->setExitOnClose(true);
     window->add(pane);
