@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csetjmp>
 #include <csignal>
 #include <cxxabi.h>
 #include <exception>
@@ -80,17 +79,17 @@ std::string compiledInStyleSheet() {
 
 // ---- containing a crash inside a test ----
 
-// A fault in a test jumps back here instead of ending the process: the rest of the test is abandoned where
-// it stands, without running its destructors (whatever it held stays held), and the run goes on. A fault on
-// any other thread goes to the handler that was installed before.
+// A fault in a test jumps back to the test's guard instead of ending the process: the rest of the test is
+// abandoned where it stands, without running its destructors (whatever it held stays held), and the run goes
+// on. A fault on any other thread goes to the handler that was installed before. The jump point is the crash
+// handlers' shared one (crashhandlers.h); the rest is the runner's own, since it differs in what a guard is
+// for: the library's guard serves handlers the program switches on for the whole process, reports the crash
+// and ends a thread's body, while these handlers are on only while a test runs, catch a bus error too, leave
+// the exceptions of a test to the runner, and make a crash the test's result.
 const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-struct CrashGuard {
-    sigjmp_buf jump;
-    volatile sig_atomic_t signal = 0;
-};
-
-thread_local CrashGuard* activeCrashGuard = nullptr;
+// Its own pointer, apart from the library's guard around the program thread that the tests run inside.
+thread_local exceptions::CrashJumpPoint* activeCrashGuard = nullptr;
 struct sigaction actionsBeforeGuard[NSIG];
 
 void forwardToPreviousHandler(int sig, siginfo_t* info, void* context) {
@@ -107,10 +106,8 @@ void forwardToPreviousHandler(int sig, siginfo_t* info, void* context) {
 }
 
 void crashSignalHandler(int sig, siginfo_t* info, void* context) {
-    if (CrashGuard* guard = activeCrashGuard) {
-        activeCrashGuard = nullptr;
-        guard->signal = sig;
-        siglongjmp(guard->jump, 1);
+    if (exceptions::CrashJumpPoint* guard = activeCrashGuard) {
+        exceptions::jumpBackFromCrash(*guard, sig);
     }
     forwardToPreviousHandler(sig, info, context);
 }
@@ -144,20 +141,9 @@ int runContainingCrashes(const std::function<void()>& body) {
         return 0;
     }
     exceptions::installAlternateSignalStack();
-    CrashGuard guard;
     CrashHandlersInstalled installed;
-    // The mask is saved with the jump point, so that the signal is unblocked again after the jump back.
-    if (sigsetjmp(guard.jump, 1) == 0) {
-        activeCrashGuard = &guard;
-        try {
-            body();
-        } catch (...) {
-            activeCrashGuard = nullptr;
-            throw;
-        }
-        activeCrashGuard = nullptr;
-    }
-    return guard.signal;
+    const int crash = exceptions::runWithCrashJumpPoint(activeCrashGuard, body);
+    return crash == exceptions::CrashJumpPoint::RETURNED ? 0 : crash;
 }
 
 std::string describeCrashSignal(int sig) {
