@@ -229,7 +229,8 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     RunningChild program = startOnTheRealDisplay(outPath, errPath);
     ASSERT_TRUE(program.started());
     const std::string window = findWindow(" Console$");
-    ASSERT_FALSE(window.empty());
+    // What the program printed tells whether it started at all.
+    ASSERT_FALSE(window.empty()) << readFile(outPath) << readFile(errPath);
     // Typed once the program waits for the name, so the window shows the dialogue in its order.
     auto printed = [&outPath]() { return readFile(outPath); };
     ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(20)))
@@ -287,7 +288,8 @@ TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHas
     RunningChild program = startOnTheRealDisplay(outPath, errPath);
     ASSERT_TRUE(program.started());
     const std::string console = findWindow(" Console$");
-    ASSERT_FALSE(console.empty());
+    // What the program printed tells whether it started at all.
+    ASSERT_FALSE(console.empty()) << readFile(outPath) << readFile(errPath);
     auto printed = [&outPath]() { return readFile(outPath); };
     ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
         << printed();
