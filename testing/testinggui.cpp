@@ -1,35 +1,24 @@
+// The runner: the groups of the registered tests, the choice among them, and the run of every chosen test,
+// reported on the console and handed to the result window.
 #include "testinggui.h"
 
 // The runner's own console switch: a program that runs tests reports them in the console.
 #include "console.h"
 #include "consoleinput.h"
-#include "crashhandlers.h"
 #include "errorexception.h"
 #include "fileutils.h"
-#include "gbrowserpane.h"
-#include "gthread.h"
-#include "gwindow.h"
 #include "memorydiagnostics.h"
-#include "randomnumbers.h"
 #include "stringlib.h"
+#include "testcrashguard.h"
+#include "testresultwindow.h"
 #include "textutils.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
-#include <QScrollBar>
-#include <QTextBrowser>
-#include <QTimer>
 
-#include <algorithm>
-#include <chrono>
-#include <csetjmp>
-#include <csignal>
 #include <cxxabi.h>
 #include <exception>
 #include <iomanip>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 
 // The statics in the order they are built: the details, the colour texts, the status table.
@@ -58,129 +47,7 @@ const Map<TestResult, status_info> info = {
 
 }  // namespace SimpleTest
 
-// The runner's style sheet is compiled in from testing/simpletest.qrc. In a static library nothing refers to
-// the generated registration code, so it is called by name, outside any namespace as the toolkit's macro
-// requires.
-static void registerRunnerResources() {
-    Q_INIT_RESOURCE(simpletest);
-}
-
 namespace {
-
-// The runner's own style sheet, the one beside its sources.
-std::string compiledInStyleSheet() {
-    static std::once_flag registered;
-    std::call_once(registered, registerRunnerResources);
-    QFile file(QStringLiteral(":/testing/styles.css"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return "";
-    }
-    return file.readAll().toStdString();
-}
-
-// ---- containing a crash inside a test ----
-
-// A fault in a test jumps back here instead of ending the process: the rest of the test is abandoned where
-// it stands, without running its destructors (whatever it held stays held), and the run goes on. A fault on
-// any other thread goes to the handler that was installed before.
-const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-struct CrashGuard {
-    sigjmp_buf jump;
-    volatile sig_atomic_t signal = 0;
-};
-
-thread_local CrashGuard* activeCrashGuard = nullptr;
-struct sigaction actionsBeforeGuard[NSIG];
-
-void forwardToPreviousHandler(int sig, siginfo_t* info, void* context) {
-    const struct sigaction& previous = actionsBeforeGuard[sig];
-    if ((previous.sa_flags & SA_SIGINFO) != 0) {
-        previous.sa_sigaction(sig, info, context);
-    } else if (previous.sa_handler == SIG_DFL) {
-        // Delivered again once this handler returns, it then ends the process as it demands.
-        signal(sig, SIG_DFL);
-        raise(sig);
-    } else if (previous.sa_handler != SIG_IGN) {
-        previous.sa_handler(sig);
-    }
-}
-
-void crashSignalHandler(int sig, siginfo_t* info, void* context) {
-    if (CrashGuard* guard = activeCrashGuard) {
-        activeCrashGuard = nullptr;
-        guard->signal = sig;
-        siglongjmp(guard->jump, 1);
-    }
-    forwardToPreviousHandler(sig, info, context);
-}
-
-// Installs the guard's handlers for as long as it lives, then puts the earlier ones back.
-class CrashHandlersInstalled {
-public:
-    CrashHandlersInstalled() {
-        struct sigaction action {};
-        action.sa_sigaction = crashSignalHandler;
-        sigemptyset(&action.sa_mask);
-        // On the alternate stack, so that a test that overflows its stack is caught too.
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-        for (int sig : CRASH_SIGNALS) {
-            sigaction(sig, &action, &actionsBeforeGuard[sig]);
-        }
-    }
-    ~CrashHandlersInstalled() {
-        for (int sig : CRASH_SIGNALS) {
-            sigaction(sig, &actionsBeforeGuard[sig], nullptr);
-        }
-    }
-    CrashHandlersInstalled(const CrashHandlersInstalled&) = delete;
-    CrashHandlersInstalled& operator=(const CrashHandlersInstalled&) = delete;
-};
-
-// Runs the body; 0 when it returned or threw (the exception goes on), else the signal that stopped it.
-int runContainingCrashes(const std::function<void()>& body) {
-    if (activeCrashGuard != nullptr) {
-        body();  // a run inside a test: the outer guard catches
-        return 0;
-    }
-    exceptions::installAlternateSignalStack();
-    CrashGuard guard;
-    CrashHandlersInstalled installed;
-    // The mask is saved with the jump point, so that the signal is unblocked again after the jump back.
-    if (sigsetjmp(guard.jump, 1) == 0) {
-        activeCrashGuard = &guard;
-        try {
-            body();
-        } catch (...) {
-            activeCrashGuard = nullptr;
-            throw;
-        }
-        activeCrashGuard = nullptr;
-    }
-    return guard.signal;
-}
-
-std::string describeCrashSignal(int sig) {
-    switch (sig) {
-        case SIGSEGV:
-            return "a segmentation fault (SIGSEGV): a pointer to an invalid\n"
-                   "memory address was followed (possibly out of bounds,\n"
-                   "deallocated, nullptr, ...)";
-        case SIGBUS:
-            return "a bus error (SIGBUS): memory that cannot be reached\n"
-                   "was accessed";
-        case SIGFPE:
-            return "an arithmetic error (SIGFPE), such as an integer\n"
-                   "division by zero";
-        case SIGILL:
-            return "an illegal instruction (SIGILL)";
-        case SIGABRT:
-            return "an abort (SIGABRT), raised by code that found corrupt\n"
-                   "state or a failed assert";
-        default:
-            return "signal " + std::to_string(sig);
-    }
-}
 
 // ---- texts ----
 
@@ -204,52 +71,6 @@ std::string indented(const std::string& detail) {
         result += "    " + line + "\n";
     }
     return result;
-}
-
-std::string praiseFor(int passed, int total) {
-    return total > 0 && passed == total ? SimpleTest::affirmation() : "";
-}
-
-std::string attributeValue(const std::string& text) {
-    return quotedVersionOf(text);
-}
-
-// Every result window ever opened, with its pane: they stay open after their run (closing one ends the
-// program) and are never destroyed.
-Vector<std::pair<GWindow*, GBrowserPane*>>& resultWindows() {
-    static auto& windows = *new Vector<std::pair<GWindow*, GBrowserPane*>>();
-    return windows;
-}
-
-// The toolkit lays a long page out in steps after it has been set, so the scroll bar's range still grows
-// once the page is shown. A page shown at its end stays at its end while that goes on: the follower, a child
-// of the scroll bar, moves it along until the user scrolls or the next page comes. GUI thread only.
-const char* const END_FOLLOWER_NAME = "veltramEndFollower";
-
-void followTheEnd(QScrollBar* scrollBar) {
-    auto* follower = new QObject(scrollBar);
-    follower->setObjectName(END_FOLLOWER_NAME);
-    QObject::connect(scrollBar, &QScrollBar::rangeChanged, follower, [scrollBar](int, int maximum) {
-        scrollBar->setValue(maximum);
-        scrollBar->setSliderPosition(maximum);
-    });
-    QObject::connect(scrollBar, &QScrollBar::actionTriggered, follower,
-                     [follower]() { follower->deleteLater(); });
-}
-
-GBrowserPane* openResultWindow() {
-    auto* window = new GWindow(700, 600, true);
-    auto* pane = new GBrowserPane("");
-    std::string applicationName;
-    GThread::runOnQtGuiThread(
-        [&applicationName]() { applicationName = QCoreApplication::applicationName().toStdString(); });
-    window->setTitle("SimpleTest " + applicationName);
-    window->setExitOnClose(true);
-    window->add(pane);
-    window->setVisible(true);
-    window->requestFocus();
-    resultWindows().add({window, pane});
-    return pane;
 }
 
 }  // namespace
@@ -499,187 +320,6 @@ void runSingleTest(Test& test) {
             "recognize.\n\n";
     }
     test.detail = indented(test.detail);
-}
-
-// ---- the result page ----
-
-std::string displayResults(GBrowserPane* pane, const std::string& styleSheet, const Vector<TestGroup>& groups,
-                           int passed, int total) {
-    const std::string praise = praiseFor(passed, total);
-    if (pane != nullptr) {
-        setTextPreserveScroll(pane, ResultPage(styleSheet, groups).html(passed, total, praise), total == -1);
-    }
-    return praise;
-}
-
-void setTextPreserveScroll(GBrowserPane* pane, const std::string& html, bool keepScrollPosition) {
-    GThread::runOnQtGuiThread([pane, &html, keepScrollPosition]() {
-        auto* browser = qobject_cast<QTextBrowser*>(pane->getWidget());
-        QScrollBar* scrollBar = browser->verticalScrollBar();
-        delete scrollBar->findChild<QObject*>(END_FOLLOWER_NAME, Qt::FindDirectChildrenOnly);
-        int position = scrollBar->value();
-        browser->setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
-        if (!keepScrollPosition) {
-            position = scrollBar->maximum();
-        }
-        scrollBar->setValue(position);
-        scrollBar->setSliderPosition(position);
-        // After the moves above: moving the slider counts as the user's scrolling, which ends the following.
-        if (!keepScrollPosition) {
-            followTheEnd(scrollBar);
-        }
-    });
-}
-
-std::string affirmation() {
-    static const Vector<std::string> praise = {
-        "Excellent!",
-        "Good job!",
-        "Good on ya!",
-        "Sweet!",
-        "Bien hecho!",
-        "Way to go!",
-        "Super!",
-        "Awesome!",
-        "Great!",
-        "Perfect!",
-        "Nice work!",
-        "You rock!",
-        "Love it!",
-        "Right on!",
-        "No complaints here!",
-        "Que bien!",
-        "Buen trabajo!",
-        "Bravo!",
-        "Fantastico!",
-        "Perfecto!",
-        "Lo hiciste!",
-        "Muy bien!",
-        "Jolly good!",
-        "Congratulations!",
-        "Nice going!",
-        "Terrific!",
-        "Keep it up!",
-        "You did it!",
-        "A+",
-        "Take a bow!",
-    };
-    return randomElement(praise);
-}
-
-std::string sanitize(std::string text) {
-    return htmlEncode(text);
-}
-
-ResultPage::ResultPage(const std::string& styleSheet, const Vector<TestGroup>& groups)
-    : _styleSheet(styleSheet) {
-    for (int g = 0; g < groups.size(); g++) {
-        const TestGroup& group = groups[g];
-        if (!group.selected) {
-            _rowsOfGroup.add(-1);
-            continue;
-        }
-        _rowsOfGroup.add(_groups.size());
-        GroupRows rows;
-        rows.title =
-            "<li class=" + attributeValue("title") + "> Tests from " + sanitize(group.name) + "</li>";
-        _groups.add(rows);
-        for (int t = 0; t < group.tests.size(); t++) {
-            _groups[_groups.size() - 1].rows.add("");
-            update(g, t, group.tests[t]);
-        }
-    }
-}
-
-void ResultPage::update(int groupIndex, int testIndex, const Test& test) {
-    const int rowsIndex = _rowsOfGroup[groupIndex];
-    if (rowsIndex < 0) {
-        return;
-    }
-    const status_info& row = info.get(test.result);
-    const std::string opening = "<li class=" + attributeValue(row.cssClass) + ">";
-    std::string html = "<hr>\n" + opening + "<b>" + row.label + "</b> " + sanitize(test.location) + " " +
-                       sanitize(test.name) + "</li>";
-    if (!test.detail.empty()) {
-        html += opening + "<pre>" + sanitize(test.detail) + "</pre></li>";
-    }
-    html += "\n";
-    _groups[rowsIndex].rows[testIndex] = html;
-}
-
-std::string ResultPage::html(int passed, int total, const std::string& praise) const {
-    std::string page = "<html><style>" + _styleSheet + "</style><body><ul>";
-    for (const GroupRows& group : _groups) {
-        page += group.title;
-        for (const std::string& row : group.rows) {
-            page += row;
-        }
-        page += "<hr>\n";
-    }
-    page += "</ul>";
-    if (total > 0) {
-        page += "<h3> Passed " + std::to_string(passed) + " of " + std::to_string(total) + " tests. " +
-                sanitize(praise) + "</h3>";
-    }
-    page += "</body></html>";
-    return page;
-}
-
-// ---- showing pages while the run goes on ----
-
-struct PageRefresher::State {
-    std::function<void(const std::string&, bool)> show;
-    std::mutex mutex;  // over the fields below
-    std::string latest;
-    bool scheduled = false;  // a showing of the latest page is on its way
-    bool finished = false;
-    std::chrono::steady_clock::time_point lastShown;  // GUI thread only
-};
-
-void PageRefresher::showLatest(const std::shared_ptr<State>& state) {
-    std::string html;
-    {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        if (state->finished) {
-            return;
-        }
-        html = std::move(state->latest);
-        state->scheduled = false;
-    }
-    state->show(html, false);
-    // Measured after showing, so that the GUI thread has the interval free for other work however long a
-    // page takes to render.
-    state->lastShown = std::chrono::steady_clock::now();
-}
-
-PageRefresher::PageRefresher(std::function<void(const std::string& html, bool final)> show)
-    : _state(std::make_shared<State>()) {
-    _state->show = std::move(show);
-}
-
-void PageRefresher::post(std::string html) {
-    {
-        std::lock_guard<std::mutex> lock(_state->mutex);
-        _state->latest = std::move(html);
-        if (_state->scheduled || _state->finished) {
-            return;
-        }
-        _state->scheduled = true;
-    }
-    GThread::runOnQtGuiThreadAsync([state = _state]() {
-        using namespace std::chrono;
-        const auto due = state->lastShown + milliseconds(MINIMUM_INTERVAL_MS);
-        const long long wait = duration_cast<milliseconds>(due - steady_clock::now()).count();
-        QTimer::singleShot(static_cast<int>(std::max(0LL, wait)), [state]() { showLatest(state); });
-    });
-}
-
-void PageRefresher::finish(const std::string& html) {
-    {
-        std::lock_guard<std::mutex> lock(_state->mutex);
-        _state->finished = true;
-    }
-    GThread::runOnQtGuiThread([this, &html]() { _state->show(html, true); });
 }
 
 }  // namespace SimpleTest

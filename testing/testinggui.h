@@ -90,6 +90,8 @@ std::string displayResults(GBrowserPane* pane, const std::string& styleSheet, co
                            int passed, int total);
 // Replaces the pane's page, keeping its scroll position or jumping to the end; returns once it is shown.
 void setTextPreserveScroll(GBrowserPane* pane, const std::string& html, bool keepScrollPosition);
+// The praise when every one of at least one test passed, else "".
+std::string praiseFor(int passed, int total);
 // One word of praise, chosen at random.
 std::string affirmation();
 // The text with & < > and " written as HTML entities, so that it shows as itself on the page.

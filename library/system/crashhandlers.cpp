@@ -31,22 +31,14 @@ std::streambuf* const originalErrorBuffer = std::cerr.rdbuf();
 // Enough for the handler and what it calls, even in a build with sanitizers.
 const size_t ALTERNATE_STACK_SIZE = 256 * 1024;
 
-// Where runThreadBodyGuarded waits for a crashed thread to come back to.
-//
-// The jump back abandons the crashed thread where it stands: siglongjmp skips every frame between the crash
-// and the guard without running a destructor. Whatever a skipped frame held stays held: a library lock taken
-// there is never released, and the next thread that takes it hangs for good. So no library lock may be held
-// across anything that can fault or throw a program's error: a listener, a closure handed in by the program,
-// or a call into the program's own code. Take the lock, copy what is needed, release it, then call out.
-struct ThreadGuard {
-    sigjmp_buf jump;
-    // Set by the signal handler, which leaves the report to the guard.
-    volatile sig_atomic_t faulted = 0;
-    char message[128] = "";
-    const char* details = "";
-};
-
-thread_local ThreadGuard* currentGuard = nullptr;
+// The innermost jump point of runThreadBodyGuarded on this thread (the shared core, crashhandlers.h, says
+// what the jump back leaves behind). It has a pointer of its own, apart from the test runner's guard: a test
+// runs inside the program thread's guard, and each guard's handlers must find their own point. What differs
+// is the guard's whole purpose: this one serves the process-wide handlers that the program switches on (the
+// four signals, and an error escaping a thread's body), reports the crash and ends the thread's body; the
+// test runner's own handlers are on only during a test (SIGBUS too) and turn a crash into a test's result.
+// A fault's value is its signal; 0 says the terminate handler has written the report already.
+thread_local exceptions::CrashJumpPoint* currentGuard = nullptr;
 
 // Appends to a fixed buffer without allocating; the text is cut to fit.
 void appendText(char* buffer, size_t size, const char* text) {
@@ -129,6 +121,29 @@ __attribute__((noinline)) bool runCatchingErrors(const std::function<void()>& bo
     }
 }
 
+// A fault's report: what it was, and the details for a learner. Safe in a signal handler.
+void describeFault(int sig, char (&message)[128], const char*& details) {
+    message[0] = '\0';
+    details = "No details were provided about the error";
+    if (sig == SIGABRT) {
+        appendText(message, sizeof(message), "An abort error (SIGABRT) was raised");
+        details = "This error is raised by system functions that detect corrupt state";
+    } else if (sig == SIGFPE) {
+        appendText(message, sizeof(message), "An arithmetic error (SIGFPE) occurred");
+        details = "This error happens when dividing by zero or producing numeric overflow";
+    } else if (sig == SIGSEGV) {
+        appendText(message, sizeof(message), "A segmentation fault (SIGSEGV) occurred");
+        details =
+            "This error indicates your program attempted to dereference a pointer\n"
+            "to an invalid memory address (possibly out of bounds, deallocated, nullptr, ...)";
+    } else {
+        appendText(message, sizeof(message), "A fatal error (signal ");
+        appendNumber(message, sizeof(message), sig);
+        appendText(message, sizeof(message), ") was received");
+    }
+    appendText(message, sizeof(message), " during program execution");
+}
+
 }  // namespace
 
 namespace exceptions {
@@ -193,9 +208,8 @@ void veltramLibTerminateHandler() {
     }
     // Unwinding out of the terminate handler is not possible on Linux: a guarded thread jumps back to its
     // guard, which ends it normally; any other thread is parked after the console has been told.
-    if (ThreadGuard* guard = currentGuard) {
-        guard->faulted = 0;
-        siglongjmp(guard->jump, 1);
+    if (CrashJumpPoint* guard = currentGuard) {
+        jumpBackFromCrash(*guard, 0);
     }
     finishCrashedThread();
     parkThisThread();
@@ -204,35 +218,15 @@ void veltramLibTerminateHandler() {
 // Runs after a fault, so it does only what is safe there: no allocation, no locks, no streams.
 void veltramLibSignalHandler(int sig) {
     signalHandlerDisable();
-    char message[128] = "";
-    const char* details = "No details were provided about the error";
-    if (sig == SIGABRT) {
-        appendText(message, sizeof(message), "An abort error (SIGABRT) was raised");
-        details = "This error is raised by system functions that detect corrupt state";
-    } else if (sig == SIGFPE) {
-        appendText(message, sizeof(message), "An arithmetic error (SIGFPE) occurred");
-        details = "This error happens when dividing by zero or producing numeric overflow";
-    } else if (sig == SIGSEGV) {
-        appendText(message, sizeof(message), "A segmentation fault (SIGSEGV) occurred");
-        details =
-            "This error indicates your program attempted to dereference a pointer\n"
-            "to an invalid memory address (possibly out of bounds, deallocated, nullptr, ...)";
-    } else {
-        appendText(message, sizeof(message), "A fatal error (signal ");
-        appendNumber(message, sizeof(message), sig);
-        appendText(message, sizeof(message), ") was received");
-    }
-    appendText(message, sizeof(message), " during program execution");
-
-    ThreadGuard* guard = onFirstThread() ? nullptr : currentGuard;
+    CrashJumpPoint* guard = onFirstThread() ? nullptr : currentGuard;
     if (guard != nullptr) {
         // The guard writes the report once the thread has left the handler: there it may flush the program's
         // output first, so that the transcript reads in order.
-        guard->faulted = 1;
-        std::memcpy(guard->message, message, sizeof(message));
-        guard->details = details;
-        siglongjmp(guard->jump, 1);
+        jumpBackFromCrash(*guard, sig);
     }
+    char message[128];
+    const char* details = nullptr;
+    describeFault(sig, message, details);
     reportFatalEventSignalSafe(message, details);
     if (onFirstThread()) {
         // Handled by default now: delivered when the handler returns, it ends the process as it demands.
@@ -243,31 +237,53 @@ void veltramLibSignalHandler(int sig) {
     parkThisThread();
 }
 
-// ---- the guard ----
+// ---- the guards ----
+
+int runWithCrashJumpPoint(CrashJumpPoint*& innermost, const std::function<void()>& body) {
+    CrashJumpPoint point;
+    CrashJumpPoint* volatile outer = innermost;
+    if (sigsetjmp(point.jump, 1) != 0) {
+        innermost = outer;
+        return point.value;
+    }
+    innermost = &point;
+    try {
+        body();
+    } catch (...) {
+        innermost = outer;
+        throw;
+    }
+    innermost = outer;
+    return CrashJumpPoint::RETURNED;
+}
+
+void jumpBackFromCrash(CrashJumpPoint& point, int value) {
+    point.value = value;
+    siglongjmp(point.jump, 1);
+}
 
 bool runThreadBodyGuarded(const std::function<void()>& body) {
-    ThreadGuard guard;
-    ThreadGuard* volatile outer = currentGuard;
-    currentGuard = &guard;
-    if (sigsetjmp(guard.jump, 1) != 0) {
-        // Back from a crash handler: the rest of the body is abandoned (see ThreadGuard for what that means).
-        currentGuard = outer;
-        if (guard.faulted) {
-            flushProgramOutput();
-            reportFatalEventSignalSafe(guard.message, guard.details);
-            // When the console holds the standard error stream, the report shows in its window too (but
-            // is not echoed: it is on the process's standard error already).
-            if (std::cerr.rdbuf() != originalErrorBuffer) {
-                veltramlib::runWithoutConsoleEcho(
-                    [&guard]() { reportFatalEvent(guard.message, guard.details); });
-            }
-        }
-        finishCrashedThread();
-        return false;
+    bool completed = false;
+    const int crash =
+        runWithCrashJumpPoint(currentGuard, [&body, &completed]() { completed = runCatchingErrors(body); });
+    if (crash == CrashJumpPoint::RETURNED) {
+        return completed;
     }
-    const bool completed = runCatchingErrors(body);
-    currentGuard = outer;
-    return completed;
+    // Back from a crash handler: the rest of the body is abandoned (see CrashJumpPoint for what that means).
+    if (crash != 0) {
+        char message[128];
+        const char* details = nullptr;
+        describeFault(crash, message, details);
+        flushProgramOutput();
+        reportFatalEventSignalSafe(message, details);
+        // When the console holds the standard error stream, the report shows in its window too (but is not
+        // echoed: it is on the process's standard error already).
+        if (std::cerr.rdbuf() != originalErrorBuffer) {
+            veltramlib::runWithoutConsoleEcho([&message, details]() { reportFatalEvent(message, details); });
+        }
+    }
+    finishCrashedThread();
+    return false;
 }
 
 // ---- the debugger probe and the alternate stack ----

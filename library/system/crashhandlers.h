@@ -9,6 +9,8 @@
 // cannot unwind it out of the terminate handler. The first report switches the signal handlers off, so a
 // second fault ends the process by its default action; the terminate handler stays.
 
+#include <csetjmp>
+#include <csignal>
 #include <functional>
 
 namespace exceptions {
@@ -29,5 +31,31 @@ void installAlternateSignalStack();
 // reported and ends only this thread: true when the body ran to its end, false after a crash (the report
 // written, the debugger probed and the console told). Off the GUI thread only.
 bool runThreadBodyGuarded(const std::function<void()>& body);
+
+// ---- the core that every crash guard shares ----
+//
+// A point that a crashed thread is brought back to, from a fault's signal handler or the terminate handler,
+// the rest of the guarded body abandoned. runThreadBodyGuarded and the test runner's guard around a single
+// test (testing/) are built on it. The jump back skips every frame between the crash and the guard without
+// running a destructor: whatever a skipped frame held stays held, and a library lock taken there is never
+// released (the next thread that takes it hangs for good). So no library lock may be held across anything
+// that can fault or throw a program's error: a listener, a closure handed in by the program, or a call into
+// the program's own code. Take the lock, copy what is needed, release it, then call out.
+struct CrashJumpPoint {
+    // What runWithCrashJumpPoint answers when the body returned.
+    static constexpr int RETURNED = -1;
+
+    sigjmp_buf jump;
+    volatile sig_atomic_t value = 0;  // what the handler handed to jumpBackFromCrash
+};
+
+// Runs the body with `innermost` (the guard's own thread-local pointer, which its handlers look at) pointing
+// at a fresh jump point, and puts the earlier pointer back afterwards, also when an exception leaves the body
+// (it goes on). Answers CrashJumpPoint::RETURNED when the body returned, else the value handed to
+// jumpBackFromCrash. The signal mask is saved with the point and is the same again after the jump back.
+int runWithCrashJumpPoint(CrashJumpPoint*& innermost, const std::function<void()>& body);
+// Safe in a signal handler: brings the calling thread back to the point, which must be one of its own, with
+// the value (0 or above: the guard gives it its meaning).
+[[noreturn]] void jumpBackFromCrash(CrashJumpPoint& point, int value);
 
 }  // namespace exceptions

@@ -49,14 +49,18 @@ bool thisThreadIsExitingTheProcess() {
     return thisThreadExits;
 }
 
+void endTheProgram(int status) {
+    if (QtGui::instance()->getApplication() != nullptr) {
+        QtGui::instance()->endProcess(status);
+    }
+    exitTheProcess(status);
+}
+
 }  // namespace veltramlib
 
 void std::__veltramlib__exitLibrary(int status) {
     if (veltramlib::exitEnabled()) {
-        if (QtGui::instance()->getApplication() != nullptr) {
-            QtGui::instance()->endProcess(status);
-        }
-        veltramlib::exitTheProcess(status);
+        veltramlib::endTheProgram(status);
     }
     error("Program tried to call exit(" + std::to_string(status) +
           ") to quit. \n"

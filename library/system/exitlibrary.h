@@ -16,6 +16,10 @@ void setExitEnabled(bool enabled);
 [[noreturn]] void exitTheProcess(int status);
 // True on the thread that has begun exitTheProcess.
 bool thisThreadIsExitingTheProcess();
+// The end of the program with the status, whether exit is enabled or not: with a toolkit application through
+// QtGui::endProcess (which does not return while the application object exists), otherwise, or once it has
+// gone, through exitTheProcess. Both the exit replacement and QtGui::exitGraphics end the process here.
+[[noreturn]] void endTheProgram(int status);
 
 }  // namespace veltramlib
 

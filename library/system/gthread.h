@@ -14,8 +14,10 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 class GThread {
 public:
@@ -64,6 +66,9 @@ public:
     static void runOnQtGuiThread(std::function<void()> func);
     // The same without waiting; on the GUI thread the closure still runs at once.
     static void runOnQtGuiThreadAsync(std::function<void()> func);
+    // As runOnQtGuiThread, giving back the closure's result (which need not be default-constructible).
+    template <typename Func>
+    static auto callOnQtGuiThread(Func&& func) -> decltype(func());
 
     // Polls until the thread has ended or, when ms > 0, ms milliseconds have passed; true when time ran out.
     static bool wait(GThread* thread, long ms);
@@ -185,6 +190,23 @@ private:
     std::string _name;
     std::atomic<bool> _running{false};
 };
+
+template <typename Func>
+auto GThread::callOnQtGuiThread(Func&& func) -> decltype(func()) {
+    using Result = decltype(func());
+    if constexpr (std::is_void_v<Result>) {
+        runOnQtGuiThread([&func]() { func(); });
+    } else {
+        if (iAmRunningOnTheQtGuiThread()) {
+            return func();  // as the hand-off would run it, without the detour through a stored result
+        }
+        // Filled on the GUI thread while this one waits; empty only if the closure raised, which the hand-off
+        // raises again here before the result is read.
+        std::optional<Result> result;
+        runOnQtGuiThread([&func, &result]() { result.emplace(func()); });
+        return std::move(*result);
+    }
+}
 
 // Gives the calling thread its operating-system name, cut to the 15 bytes Linux allows.
 void native_set_thread_name(const char* name);

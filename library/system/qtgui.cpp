@@ -117,11 +117,12 @@ void QtGui::exitGraphics(int exitCode) {
         std::cout << "[Program exiting due to window close event]" << std::endl;
         exitCode = 0;
     }
+    // A closed window or the end of the event loop is the library's own end of the program, not a call of
+    // exit() by the program: with the toolkit application it ends the process even while exit is disabled.
     if (_app == nullptr) {
         std::__veltramlib__exitLibrary(exitCode);
-        return;
     }
-    endProcess(exitCode);
+    veltramlib::endTheProgram(exitCode);
 }
 
 void QtGui::endProcess(int status) {

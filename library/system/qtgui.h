@@ -28,7 +28,8 @@ public:
     static QtGui* instance();
 
     // Ends the process with the code; 106 (a window closed) first prints a notice and becomes 0. Never
-    // returns while an application object exists (see endProcess).
+    // returns; without the application object it is the exit replacement (exitlibrary.h), which raises its
+    // error while exit is disabled.
     void exitGraphics(int exitCode = 0);
     // With the application object: ends the process with the status, without exitGraphics's notice. Called
     // off the GUI thread, the calling thread first lets the console show what the program printed (its last

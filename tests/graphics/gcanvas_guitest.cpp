@@ -26,6 +26,7 @@
 #include "gimage.h"
 #include "guitest.h"
 #include "pngbytes.h"
+#include "testwindows.h"
 
 namespace {
 
@@ -55,14 +56,7 @@ class ShownCanvas : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        host = guitest::onGui([] {
-            auto* window = new QWidget();
-            // Destroying the last shown window would otherwise end the toolkit's event loop, and with it the
-            // tests that follow.
-            window->setAttribute(Qt::WA_QuitOnClose, false);
-            window->resize(200, 200);
-            return window;
-        });
+        host = testwindows::makeWindow(200, 200);
         canvas = std::make_unique<GCanvas>(60, 40, 0xffffff, host);
         guitest::onGui([this] {
             canvas->getWidget()->show();
@@ -72,7 +66,7 @@ protected:
     }
     void TearDown() override {
         canvas.reset();
-        guitest::onGui([this] { delete host; });
+        testwindows::closeWindow(host);
         CanvasTest::TearDown();
     }
 

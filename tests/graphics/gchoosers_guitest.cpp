@@ -8,6 +8,7 @@
 #include "gfont.h"
 #include "guitest.h"
 #include "tempfolder.h"
+#include "testwindows.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -94,16 +95,12 @@ TEST_F(FileChooser, OpenAnswersTheChosenFileInTheToolkitsOwnDialog) {
 TEST_F(FileChooser, SaveAnswersTheChosenNewPath) {
     FileDialogSeen seen;
     DialogAnswerer answerer(after(recordFileDialog(seen), choosePath(root + "/new.txt")));
-    QWidget* window = guitest::onGui([] {
-        auto* widget = new QWidget();
-        widget->setAttribute(Qt::WA_QuitOnClose, false);
-        return widget;
-    });
+    QWidget* window = testwindows::makeWindow();
     EXPECT_EQ(GFileChooser::showSaveDialog(window, "Save as", root), root + "/new.txt");
     EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
     EXPECT_TRUE(seen.nonNative);
     EXPECT_EQ(seen.parent, window);
-    guitest::onGui([window] { delete window; });
+    testwindows::closeWindow(window);
 }
 
 TEST_F(FileChooser, CancellingAnswersNothing) {

@@ -3,6 +3,7 @@
 #include "dialoganswerer.h"
 #include "errormessage.h"
 #include "guitest.h"
+#include "testwindows.h"
 #include "gwindow.h"
 
 #include <QApplication>
@@ -146,12 +147,7 @@ TEST(StandardDialogs, ClosingAParentlessDialogLeavesTheProgramRunning) {
 }
 
 TEST(StandardDialogs, AToolkitParentOwnsTheDialog) {
-    QWidget* window = guitest::onGui([] {
-        auto* widget = new QWidget();
-        widget->setAttribute(Qt::WA_QuitOnClose, false);
-        widget->show();
-        return widget;
-    });
+    QWidget* window = testwindows::openWindow();
     QWidget* parentSeen = nullptr;
     {
         DialogAnswerer answerer(after([&parentSeen](QWidget* dialog) { parentSeen = dialog->parentWidget(); },
@@ -165,7 +161,7 @@ TEST(StandardDialogs, AToolkitParentOwnsTheDialog) {
         EXPECT_EQ(GOptionPane::showOptionDialog(window, "?", {"Go"}), "Go");
     }
     EXPECT_EQ(parentSeen, window);
-    guitest::onGui([window] { delete window; });
+    testwindows::closeWindow(window);
 }
 
 TEST(InputDialog, AnswersTheTextEnteredOrNothingWhenCancelled) {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 
 // A widget whose size hint is fixed, to measure with.
@@ -43,8 +45,8 @@ TEST(GLayoutHelpers, ToPositionComparesTheWholeUpperCasedText) {
 
 TEST(GLayoutHelpers, ClearLayoutEmptiesWithoutHidingAndContainsLooksOnlyAtDirectItems) {
     guitest::onGui([] {
-        QWidget host;
-        host.setAttribute(Qt::WA_QuitOnClose, false);  // its end must not end the event loop
+        const std::unique_ptr<QWidget> window(testwindows::makeWindow());
+        QWidget& host = *window;
         auto* box = new QHBoxLayout(&host);
         auto* inner = new QVBoxLayout();
         auto* direct = new QWidget(&host);

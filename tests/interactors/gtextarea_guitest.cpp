@@ -6,6 +6,7 @@
 #include "errormessage.h"
 #include "gtextresources.h"
 #include "guitest.h"
+#include "testwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ QTextEdit* editOf(const GTextArea& area) {
 
 // Shows the toolkit widget as a window of its own, as a container would show it; events flow only then.
 void show(GTextArea& area) {
-    guitest::onGui([&] {
-        area.getWidget()->setAttribute(Qt::WA_QuitOnClose, false);
-        area.getWidget()->resize(400, 300);
-        area.getWidget()->show();
-    });
+    testwindows::showAsWindow(area);
 }
 
 struct Fragment {
@@ -365,13 +362,7 @@ TEST(GTextAreaAppending, ListenersThatCallBackSeeEveryEarlierAppendAndChangesSta
 // Typing and the program's other changes still fire through the toolkit's signal, once each; appends that a
 // destroyed area left queued still reach the widget it leaves behind, firing nothing.
 TEST(GTextAreaAppending, TypingFiresOnceAndQueuedAppendsOutliveTheArea) {
-    QWidget* host = guitest::onGui([] {
-        auto* widget = new QWidget();
-        widget->setAttribute(Qt::WA_QuitOnClose, false);
-        widget->resize(300, 200);
-        widget->show();
-        return widget;
-    });
+    QWidget* host = testwindows::openWindow(300, 200);
     int heard = 0;
     QTextEdit* edit = nullptr;
     auto* area = new GTextArea("", host);
@@ -391,7 +382,7 @@ TEST(GTextAreaAppending, TypingFiresOnceAndQueuedAppendsOutliveTheArea) {
     EXPECT_TRUE(guitest::waitUntil(
         [&] { return guitest::onGui([&] { return edit->toPlainText() == QStringLiteral("q\nqueued"); }); }));
     EXPECT_EQ(heard, 1);
-    guitest::onGui([&] { delete host; });
+    testwindows::closeWindow(host);
 }
 
 // Each paragraph's direction as the toolkit lays it out: left-to-right, or right-to-left when its text is.
@@ -672,12 +663,7 @@ TEST(GTextAreaEvents, ContextMenuRequestsAreAcceptedOrPassedOnNeverShown) {
 }
 
 TEST(GTextAreaEvents, ADestroyedAreaLeavesAPlainEditorThatFiresNothing) {
-    QWidget* host = guitest::onGui([] {
-        auto* widget = new QWidget();
-        widget->setAttribute(Qt::WA_QuitOnClose, false);
-        widget->show();
-        return widget;
-    });
+    QWidget* host = testwindows::openWindow();
     int heard = 0;
     QTextEdit* edit = nullptr;
     {
@@ -693,7 +679,7 @@ TEST(GTextAreaEvents, ADestroyedAreaLeavesAPlainEditorThatFiresNothing) {
     });
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(guitest::onGui([&] { return edit->toPlainText().toStdString(); }), "q\nmore");
-    guitest::onGui([&] { delete host; });
+    testwindows::closeWindow(host);
 }
 
 // ---- HTML resources ----

@@ -6,6 +6,7 @@
 #include "errormessage.h"
 #include "guitest.h"
 #include "stringlib.h"
+#include "testwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ namespace {
 
 // Shows the toolkit widget as a window of its own, as a container would show it; events flow only then.
 void show(GTextField& field) {
-    guitest::onGui([&] {
-        field.getWidget()->setAttribute(Qt::WA_QuitOnClose, false);
-        field.getWidget()->show();
-    });
+    testwindows::showAsWindow(field);
 }
 
 void pressAndRelease(QWidget* widget, int key, const QString& text) {
@@ -333,12 +331,7 @@ TEST(GTextFieldEvents, AKeypressListenerThatIgnoresTheKeyKeepsItFromTheField) {
 }
 
 TEST(GTextFieldEvents, ADestroyedFieldFiresNothingFromItsStillShownWidget) {
-    QWidget* host = guitest::onGui([] {
-        auto* widget = new QWidget();
-        widget->setAttribute(Qt::WA_QuitOnClose, false);
-        widget->show();
-        return widget;
-    });
+    QWidget* host = testwindows::openWindow();
     int heard = 0;
     QWidget* widget = nullptr;
     {
@@ -351,5 +344,5 @@ TEST(GTextFieldEvents, ADestroyedFieldFiresNothingFromItsStillShownWidget) {
     guitest::onGui([&] { pressAndRelease(widget, Qt::Key_Z, "z"); });
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(guitest::onGui([&] { return static_cast<QLineEdit*>(widget)->text().toStdString(); }), "z");
-    guitest::onGui([&] { delete host; });
+    testwindows::closeWindow(host);
 }

@@ -14,11 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -156,64 +152,15 @@ TEST_F(WordCountProgram, ExpandsNamesAndRefusesWhatCannotBeOpened) {
 
 // ---- on the real X server, typed into the console window ----
 
-// The program as a learner starts it, with its standard output and error going to files (so the echo can
-// never block on a pipe), ended by force if it outlives the test.
-class RunningProgram {
-public:
-    RunningProgram(const std::string& outPath, const std::string& errPath) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; entry++) {
-            const std::string variable = *entry;
-            if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("ASAN_OPTIONS=", 0) != 0) {
-                environment.push_back(variable);
-            }
-        }
-        environment.push_back("QT_QPA_PLATFORM=xcb");
+// The program as a learner starts it on the real display, with its standard output and error going to files
+// (so the echo can never block on a pipe), ended by force if it outlives the test.
+RunningChild startOnTheRealDisplay(const std::string& outPath, const std::string& errPath) {
+    return ChildProcess(WORDCOUNT_PATH)
+        .set("QT_QPA_PLATFORM", "xcb")
         // The toolkit's display connection keeps allocations the leak check would report.
-        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-        std::vector<char*> envp;
-        for (std::string& variable : environment) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(WORDCOUNT_PATH), nullptr};
-        if (posix_spawn(&_pid, WORDCOUNT_PATH, &actions, nullptr, argv, envp.data()) != 0) {
-            _pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~RunningProgram() {
-        if (_pid > 0) {
-            kill(_pid, SIGKILL);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    bool started() const { return _pid > 0; }
-
-    // The exit status, or -1 when it has not ended normally within the time.
-    int waitForExit(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(_pid, &status, WNOHANG) == _pid) {
-                _pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t _pid = -1;
-};
+        .set("ASAN_OPTIONS", "detect_leaks=0")
+        .start(outPath, errPath);
+}
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -279,10 +226,11 @@ TEST_F(WordCountProgram, RunsInItsConsoleWindowTypedIntoOnARealDisplay) {
     writeFile("words.txt", kWordsFile);
     const std::string outPath = root + "/out.txt";
     const std::string errPath = root + "/err.txt";
-    RunningProgram program(outPath, errPath);
+    RunningChild program = startOnTheRealDisplay(outPath, errPath);
     ASSERT_TRUE(program.started());
     const std::string window = findWindow(" Console$");
-    ASSERT_FALSE(window.empty());
+    // What the program printed tells whether it started at all.
+    ASSERT_FALSE(window.empty()) << readFile(outPath) << readFile(errPath);
     // Typed once the program waits for the name, so the window shows the dialogue in its order.
     auto printed = [&outPath]() { return readFile(outPath); };
     ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(20)))
@@ -337,10 +285,11 @@ TEST_F(WordCountProgram, ComparesItsOutputWithTheExpectedFileOnceAScriptedRunHas
     writeFile("output/expected-output-1.txt", expected);
     const std::string outPath = root + "/out.txt";
     const std::string errPath = root + "/err.txt";
-    RunningProgram program(outPath, errPath);
+    RunningChild program = startOnTheRealDisplay(outPath, errPath);
     ASSERT_TRUE(program.started());
     const std::string console = findWindow(" Console$");
-    ASSERT_FALSE(console.empty());
+    // What the program printed tells whether it started at all.
+    ASSERT_FALSE(console.empty()) << readFile(outPath) << readFile(errPath);
     auto printed = [&outPath]() { return readFile(outPath); };
     ASSERT_TRUE(waitFor([&]() { return printed() == kWelcome + kPrompt; }, std::chrono::seconds(60)))
         << printed();

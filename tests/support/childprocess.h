@@ -6,6 +6,13 @@
 //
 //   const ChildOutcome outcome = ChildProcess(PROGRAM).set("NAME", "value").withInput("line\n").run();
 //   EXPECT_EQ(outcome.exitCode, 0);
+//
+// A program that the test drives while it runs (through its windows) is started instead, with its output
+// going to files; it is ended by force if it outlives the object.
+//
+//   RunningChild program = ChildProcess(PROGRAM).start(outPath, errPath);
+//   ASSERT_TRUE(program.started());
+//   EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
 
 #include <gtest/gtest.h>
 
@@ -15,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +42,40 @@ struct ChildOutcome {
     int signal = 0;     // the signal that ended it, or 0
     std::string out;
     std::string err;
+};
+
+// A child that start left running. Its standard input is empty and its standard output and error go to
+// files, so that nothing it writes can block on a pipe the test is not reading at that moment.
+class RunningChild {
+public:
+    explicit RunningChild(pid_t pid) : _pid(pid) {}
+    ~RunningChild() {
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    bool started() const { return _pid > 0; }
+
+    // The exit status, or -1 when it has not ended normally within the time.
+    int waitForExit(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(_pid, &status, WNOHANG) == _pid) {
+                _pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t _pid = -1;
 };
 
 class ChildProcess {
@@ -90,23 +132,11 @@ public:
     }
 
     ChildOutcome run() const {
-        // A child that crashes must not leave a core file behind.
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-
+        preventCoreFiles();
         std::vector<std::string> environment = childEnvironment();
-        std::vector<char*> envp;
-        for (std::string& variable : environment) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<std::string> argvStrings = {_argument0};
-        argvStrings.insert(argvStrings.end(), _arguments.begin(), _arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : argvStrings) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> envp = pointersTo(environment);
+        std::vector<std::string> argvStrings = argumentStrings();
+        std::vector<char*> argv = pointersTo(argvStrings);
 
         int inPipe[2];
         int outPipe[2];
@@ -156,7 +186,56 @@ public:
         return outcome;
     }
 
+    // Starts the child with an empty standard input and its standard output and error written to the files
+    // (made afresh), and returns at once; the time limit does not apply.
+    RunningChild start(const std::string& outPath, const std::string& errPath) const {
+        preventCoreFiles();
+        std::vector<std::string> environment = childEnvironment();
+        std::vector<char*> envp = pointersTo(environment);
+        std::vector<std::string> argvStrings = argumentStrings();
+        std::vector<char*> argv = pointersTo(argvStrings);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t child = 0;
+        const int spawned =
+            posix_spawn(&child, _program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << _program << ": " << std::strerror(spawned);
+            return RunningChild(-1);
+        }
+        return RunningChild(child);
+    }
+
 private:
+    // A child that crashes must not leave a core file behind.
+    static void preventCoreFiles() {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
+
+    // The array a spawn takes: pointers into the strings, which must outlive it, and a null pointer last.
+    static std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (std::string& text : strings) {
+            pointers.push_back(text.data());
+        }
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+    std::vector<std::string> argumentStrings() const {
+        std::vector<std::string> strings = {_argument0};
+        strings.insert(strings.end(), _arguments.begin(), _arguments.end());
+        return strings;
+    }
+
     std::vector<std::string> childEnvironment() const {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; entry++) {

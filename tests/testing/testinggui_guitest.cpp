@@ -5,6 +5,7 @@
 #include "gbrowserpane.h"
 #include "guitest.h"
 #include "tempfolder.h"
+#include "testwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -196,12 +197,7 @@ TEST_F(ResultWindow, KeepsTheScrollPositionWhileTheRunGoesOn) {
     const std::string html = SimpleTest::ResultPage("", {group}).html(-1, -1, "");
 
     GBrowserPane pane;
-    guitest::onGui([&] {
-        QWidget* widget = pane.getWidget();
-        widget->setAttribute(Qt::WA_QuitOnClose, false);
-        widget->resize(300, 200);
-        widget->show();
-    });
+    testwindows::showAsWindow(pane, 300, 200);
     auto scroll = [&] {
         return guitest::onGui([&] {
             QScrollBar* bar = qobject_cast<QTextBrowser*>(pane.getWidget())->verticalScrollBar();
