@@ -40,7 +40,8 @@ public:
 
 private:
     static int takeLock(const std::string& path) {
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link: the display's lock file has a name anyone on the machine can foresee.
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         EXPECT_GE(fd, 0) << path;
         if (fd >= 0) {
             EXPECT_EQ(flock(fd, LOCK_EX), 0) << path;
