@@ -378,16 +378,10 @@ void GTextArea::changeDocument(const std::function<void()>& change) {
 
 template <typename Read>
 auto GTextArea::readDocument(const Read& read) const -> decltype(read()) {
-    if (GThread::iAmRunningOnTheQtGuiThread()) {
+    return GThread::callOnQtGuiThread([this, &read]() {
         _iqtextedit->commitAppends();
         return read();
-    }
-    std::optional<decltype(read())> result;
-    GThread::runOnQtGuiThread([this, &read, &result]() {
-        _iqtextedit->commitAppends();
-        result.emplace(read());
     });
-    return std::move(*result);
 }
 
 // ---- GTextArea: appending ----
