@@ -334,13 +334,13 @@ void _Internal_QTextEdit::closeAppendEdit() {
 // ---- GTextArea: life ----
 
 GTextArea::GTextArea(int rows, int columns, QWidget* parent) {
-    createToolkitWidget(parent);
+    init(parent);
     setRowsColumns(rows, columns);
     setVisible(false);
 }
 
 GTextArea::GTextArea(const std::string& text, QWidget* parent) {
-    createToolkitWidget(parent);
+    init(parent);
     setText(text);
     setVisible(false);
 }
@@ -350,7 +350,7 @@ GTextArea::~GTextArea() {
     _iqtextedit = nullptr;
 }
 
-void GTextArea::createToolkitWidget(QWidget* parent) {
+void GTextArea::init(QWidget* parent) {
     GThread::runOnQtGuiThread([this, parent]() {
         _iqtextedit = new _Internal_QTextEdit(this, getInternalParent(parent));
         attachToolkitWidget(_iqtextedit);
