@@ -45,8 +45,12 @@ void followTheEnd(QScrollBar* scrollBar) {
         scrollBar->setValue(maximum);
         scrollBar->setSliderPosition(maximum);
     });
-    QObject::connect(scrollBar, &QScrollBar::actionTriggered, follower,
-                     [follower]() { follower->deleteLater(); });
+    // Cut at once rather than at the deletion: a layout still under way may change the range again before
+    // the event loop gets to it, and would take the user back to the end.
+    QObject::connect(scrollBar, &QScrollBar::actionTriggered, follower, [scrollBar, follower]() {
+        QObject::disconnect(scrollBar, nullptr, follower, nullptr);
+        follower->deleteLater();
+    });
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <QKeyEvent>
 
 GSlider::GSlider(int min, int max, int value, QWidget* parent) {
-    build(Qt::Horizontal, min, max, value, parent);
+    init(Qt::Horizontal, min, max, value, parent);
 }
 
 GSlider::GSlider(Orientation orientation, int min, int max, int value, QWidget* parent) {
-    build(orientation == HORIZONTAL ? Qt::Horizontal : Qt::Vertical, min, max, value, parent);
+    init(orientation == HORIZONTAL ? Qt::Horizontal : Qt::Vertical, min, max, value, parent);
 }
 
-void GSlider::build(Qt::Orientation orientation, int min, int max, int value, QWidget* parent) {
+void GSlider::init(Qt::Orientation orientation, int min, int max, int value, QWidget* parent) {
     // A refused slider makes no toolkit widget at all.
     rangechecks::requireState(value, min, max, "GSlider::constructor");
     GThread::runOnQtGuiThread([this, orientation, min, max, value, parent]() {

@@ -57,7 +57,8 @@ protected:
 private:
     friend class _Internal_QSlider;
 
-    void build(Qt::Orientation orientation, int min, int max, int value, QWidget* parent);
+    // What every constructor does: checks the range, makes the toolkit slider on it, hides the slider.
+    void init(Qt::Orientation orientation, int min, int max, int value, QWidget* parent);
 
     _Internal_QSlider* _iqslider = nullptr;  // owned by its toolkit parent
     // Copied from the toolkit slider on the GUI thread, for the getters.

@@ -334,13 +334,13 @@ void _Internal_QTextEdit::closeAppendEdit() {
 // ---- GTextArea: life ----
 
 GTextArea::GTextArea(int rows, int columns, QWidget* parent) {
-    createToolkitWidget(parent);
+    init(parent);
     setRowsColumns(rows, columns);
     setVisible(false);
 }
 
 GTextArea::GTextArea(const std::string& text, QWidget* parent) {
-    createToolkitWidget(parent);
+    init(parent);
     setText(text);
     setVisible(false);
 }
@@ -350,7 +350,7 @@ GTextArea::~GTextArea() {
     _iqtextedit = nullptr;
 }
 
-void GTextArea::createToolkitWidget(QWidget* parent) {
+void GTextArea::init(QWidget* parent) {
     GThread::runOnQtGuiThread([this, parent]() {
         _iqtextedit = new _Internal_QTextEdit(this, getInternalParent(parent));
         attachToolkitWidget(_iqtextedit);
@@ -378,16 +378,10 @@ void GTextArea::changeDocument(const std::function<void()>& change) {
 
 template <typename Read>
 auto GTextArea::readDocument(const Read& read) const -> decltype(read()) {
-    if (GThread::iAmRunningOnTheQtGuiThread()) {
+    return GThread::callOnQtGuiThread([this, &read]() {
         _iqtextedit->commitAppends();
         return read();
-    }
-    std::optional<decltype(read())> result;
-    GThread::runOnQtGuiThread([this, &read, &result]() {
-        _iqtextedit->commitAppends();
-        result.emplace(read());
     });
-    return std::move(*result);
 }
 
 // ---- GTextArea: appending ----

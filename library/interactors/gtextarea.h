@@ -120,8 +120,8 @@ public:
     void setMouseListener(GEventListenerVoid func) override;
 
 private:
-    // Everything both constructors do before their own step; the widget exists afterwards.
-    void createToolkitWidget(QWidget* parent);
+    // What both constructors do before their own step; the widget exists afterwards.
+    void init(QWidget* parent);
     // The toolkit work on the GUI thread (at once there, else waiting for it), after every queued append has
     // gone into the document; the read's result comes back.
     void changeDocument(const std::function<void()>& change);

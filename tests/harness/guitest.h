@@ -35,22 +35,13 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
-#include <type_traits>
 #include <utility>
 
 namespace guitest {
 
 template <typename Func>
 auto onGui(Func&& func) -> decltype(func()) {
-    using Result = decltype(func());
-    if constexpr (std::is_void_v<Result>) {
-        GThread::runOnQtGuiThread([&func]() { func(); });
-    } else {
-        std::optional<Result> result;
-        GThread::runOnQtGuiThread([&func, &result]() { result.emplace(func()); });
-        return std::move(*result);
-    }
+    return GThread::callOnQtGuiThread(std::forward<Func>(func));
 }
 
 // Polls the condition every millisecond; true as soon as it holds, false once timeoutMs have passed.

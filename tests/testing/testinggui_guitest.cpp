@@ -207,7 +207,12 @@ TEST_F(ResultWindow, KeepsTheScrollPositionWhileTheRunGoesOn) {
     SimpleTest::setTextPreserveScroll(&pane, html, false);
     ASSERT_TRUE(guitest::waitUntil([&] { return scroll().first == scroll().second; }));
     ASSERT_GT(scroll().second, 100);
-    guitest::onGui([&] { qobject_cast<QTextBrowser*>(pane.getWidget())->verticalScrollBar()->setValue(40); });
+    // Scrolled as the user scrolls: by a slider action, which ends the following of the end.
+    guitest::onGui([&] {
+        QScrollBar* bar = qobject_cast<QTextBrowser*>(pane.getWidget())->verticalScrollBar();
+        bar->setSliderPosition(40);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+    });
     SimpleTest::setTextPreserveScroll(&pane, html, true);
     EXPECT_EQ(scroll().first, 40);
     SimpleTest::setTextPreserveScroll(&pane, html, false);
