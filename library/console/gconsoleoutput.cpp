@@ -26,11 +26,6 @@ using veltramlib::consolewindow::formatOf;
 
 namespace {
 
-// The show and append paths reach the editor through this: the same one as directTextAreaEditor().
-QTextEdit* editorOf(GTextArea* area) {
-    return static_cast<QTextEdit*>(area->getWidget());
-}
-
 const char* const CLEARED_BANNER = "==================== (console cleared) ====================";
 
 // How far the window may lag behind the program before print waits for it.
@@ -223,7 +218,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
     }
     const auto now = std::chrono::steady_clock::now();
     const auto sliceEnd = now + SHOW_TIME_SLICE;
-    const int lastBlockLength = editorOf(_textArea)->document()->lastBlock().length();
+    const int lastBlockLength = directTextAreaEditor()->document()->lastBlock().length();
     bool shownSome = false;
     while (true) {
         std::vector<Piece> batch;
@@ -308,7 +303,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         }
     }
     if (shownSome) {
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         edit->moveCursor(QTextCursor::End);
         edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
     }
@@ -316,7 +311,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
 }
 
 void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextDocument* document = edit->document();
     const QTextCharFormat output = formatOf(getOutputColor(), false);
     const QTextCharFormat error = formatOf(getErrorColor(), false);
