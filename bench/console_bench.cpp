@@ -9,7 +9,8 @@
 //     vertical scroll bar always on, ASCII without shaping), in the same process and the same rounds: the
 //     anchor for what the toolkit itself costs, with the console's ratio to it;
 //   - progress output: updates that each return to the start of the line and never end it, 6 MB of
-//     "\rProgress: step N" and 1 MB of the shortest kind, "\rN%";
+//     "\rProgress: step N" and 2 MB of the shortest kind, "\rN%" (its lines pass 8,388,607 pixels, where
+//     the toolkit's layout of one large change can run forever; progressflood_bench shows it on a bare edit);
 //   - the time from a Return pressed in the window to readLine returning the line (median of 200).
 //
 // Targets: 100,000 lines in under 2 s, the long line in under 1 s, no stall over 100 ms (or, for the long
@@ -293,7 +294,7 @@ int main(int argc, char** argv) {
         floodCase(/* echo */ false, 5);
         progressCase("\"\\rProgress: step N\"", 6 * 1000 * 1000,
                      [](int step) { return "\rProgress: step " + std::to_string(step); });
-        progressCase("\"\\rN%\"", 1000 * 1000,
+        progressCase("\"\\rN%\"", 2 * 1000 * 1000,
                      [](int step) { return "\r" + std::to_string(step % 1000) + "%"; });
         latencyCase();
         return 0;

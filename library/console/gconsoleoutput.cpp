@@ -7,6 +7,7 @@
 #include "gthread.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,18 +16,15 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 using veltramlib::consolewindow::formatOf;
 
 namespace {
-
-// The show and append paths reach the editor through this: the same one as directTextAreaEditor().
-QTextEdit* editorOf(GTextArea* area) {
-    return static_cast<QTextEdit*>(area->getWidget());
-}
 
 const char* const CLEARED_BANNER = "==================== (console cleared) ====================";
 
@@ -39,6 +37,12 @@ constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(20);
 // A line longer than this that is still being printed waits for its end, but no longer than the hold.
 constexpr std::size_t LONG_LINE_BYTES = 16 * 1024;
 constexpr auto LONGEST_HOLD = std::chrono::milliseconds(250);
+// The toolkit's text layout keeps no pages, and marks that with a page height of 8,388,607 pixels: a change
+// that lays out tens of thousands of pixels of new lines across that height (or a multiple of it) can make
+// its page-break loop run forever. Changes of some 24,000 pixels went across it, and its multiples up to the
+// toolkit's limit of 33 million pixels, every time they were measured, so the output goes in in edit blocks
+// of at most this estimated height; a 32 KB batch of "42%" lines is 8,192 lines, some 200,000 pixels.
+constexpr qreal EDIT_BLOCK_PIXELS = 16384;
 
 // Inserts the text in the format, its stretches of whole lines that are plain ASCII with the toolkit's
 // no-shaping hint. Shaping a paragraph of a million characters is most of what laying it out costs, and
@@ -214,7 +218,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
     }
     const auto now = std::chrono::steady_clock::now();
     const auto sliceEnd = now + SHOW_TIME_SLICE;
-    const int lastBlockLength = editorOf(_textArea)->document()->lastBlock().length();
+    const int lastBlockLength = directTextAreaEditor()->document()->lastBlock().length();
     bool shownSome = false;
     while (true) {
         std::vector<Piece> batch;
@@ -299,7 +303,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
         }
     }
     if (shownSome) {
-        QTextEdit* edit = editorOf(_textArea);
+        QTextEdit* edit = directTextAreaEditor();
         edit->moveCursor(QTextCursor::End);
         edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
     }
@@ -307,7 +311,7 @@ void GConsoleWindow::showPendingOutput(bool everything) {
 }
 
 void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
-    QTextEdit* edit = editorOf(_textArea);
+    QTextEdit* edit = directTextAreaEditor();
     QTextDocument* document = edit->document();
     const QTextCharFormat output = formatOf(getOutputColor(), false);
     const QTextCharFormat error = formatOf(getErrorColor(), false);
@@ -316,16 +320,46 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     // Output goes before the line being typed, which stays whole at the end.
     cursor.setPosition(getUserInputStart());
     cursor.beginEditBlock();
+    // The height of a line in the window, wrapped lines counted by their length: an estimate, as the
+    // cut needs no more.
+    const QFontMetricsF metrics(edit->font());
+    const qreal lineHeight = metrics.lineSpacing();
+    const qreal charactersPerRow =
+        std::max<qreal>(1, edit->viewport()->width() / std::max<qreal>(1, metrics.averageCharWidth()));
+    qreal blockHeight = 0;
     QString run;
     PieceKind runKind = PieceKind::OUTPUT;
     auto insertRun = [&]() {
-        if (!run.isEmpty()) {
-            insertWithAsciiHint(cursor, run,
-                                runKind == PieceKind::ERROR    ? error
-                                : runKind == PieceKind::OUTPUT ? output
-                                                               : input);
-            run.clear();
+        if (run.isEmpty()) {
+            return;
         }
+        const QTextCharFormat& format = runKind == PieceKind::ERROR    ? error
+                                        : runKind == PieceKind::OUTPUT ? output
+                                                                       : input;
+        // Cut at the line end that fills the edit block, and go on in a new one.
+        int chunkStart = 0;
+        int lineStart = 0;
+        const int length = run.size();
+        for (int i = 0; i < length; i++) {
+            if (run[i] != '\n') {
+                continue;
+            }
+            blockHeight += lineHeight * (1 + std::floor((i - lineStart) / charactersPerRow));
+            lineStart = i + 1;
+            if (blockHeight >= EDIT_BLOCK_PIXELS) {
+                insertWithAsciiHint(cursor, run.mid(chunkStart, lineStart - chunkStart), format);
+                cursor.endEditBlock();
+                cursor.beginEditBlock();
+                chunkStart = lineStart;
+                blockHeight = 0;
+            }
+        }
+        // The unfinished line takes its room in the block as well.
+        blockHeight += lineHeight * std::floor((length - lineStart) / charactersPerRow);
+        if (chunkStart < length) {
+            insertWithAsciiHint(cursor, chunkStart == 0 ? run : run.mid(chunkStart), format);
+        }
+        run.clear();
     };
     for (const Piece& piece : pieces) {
         if (piece.kind != runKind) {

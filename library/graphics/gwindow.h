@@ -13,6 +13,7 @@
 // window's state that the GUI thread keeps up to date, never the toolkit window itself. Destroying a window
 // leaves its toolkit window on screen, cut off from the window object.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -375,7 +376,7 @@ private:
     GContainer* _regionContainer = nullptr;           // never deleted here
     GCanvas* _canvas = nullptr;                       // made once, never deleted here
     bool _resizable = true;
-    int _closeOperation = CLOSE_DISPOSE;
+    std::atomic<int> _closeOperation{CLOSE_DISPOSE};  // written on the GUI thread, read from any
     Map<std::string, QMenu*> _menus;
     Map<std::string, QAction*> _menuActions;
     QToolBar* _toolbar = nullptr;

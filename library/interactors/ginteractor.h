@@ -3,7 +3,7 @@
 // toolkit-side widget class. An interactor stands between the program's code, which may run on any thread,
 // and one toolkit widget, which lives on the GUI thread.
 //
-// How a widget is written (every widget, the window's widgets, the canvas and the console keep these rules):
+// How a widget is written (every widget keeps these rules, but for the departures listed after the example):
 //
 // 1. Two classes: the library class (GButton, derived from GInteractor) in gbutton.h/gbutton.cpp, and its
 //    toolkit-side class (_Internal_QPushButton, derived first from the toolkit widget, second from
@@ -28,18 +28,23 @@
 // 6. Events flow from the toolkit side: a toolkit-side slot or handler, on the GUI thread and only while its
 //    back pointer is set, builds a GEvent with the owner as source and the owner's getActionCommand(),
 //    and passes it to the owner's fireEvent (GObservable), which drops it while the interactor is hidden or
-//    events are off and otherwise calls the listener on the GUI thread or queues the event. Listeners are
-//    never called while a library lock is held; a listener must not wait for the program thread.
+//    events are off and otherwise calls the listener on the GUI thread or queues the event. The building and
+//    the asking whether anyone listens are the shared bridge's, widgetevents_internal.h: a toolkit class
+//    calls it rather than writing its own. Listeners are never called while a library lock is held; a
+//    listener must not wait for the program thread.
 // 7. Every toolkit-side class answers its toolkit size hint with preferredSizeOr(<toolkit base>::sizeHint()).
 // 8. The constructor ends with setVisible(false): every interactor starts hidden until a container (or a
-//    window region) places it.
+//    window region) places it. Where several constructors share their steps, they call one private init
+//    (GSlider, GTextArea, GCanvas), or, where only a last step differs, delegate to one private constructor
+//    that takes it (GButton and GLabel, whose icon forms differ only in how the picture is set).
 // 9. The destructor first calls releaseToolkitWidget(), which takes the interactor out of its container,
 //    clears its listeners and detaches the toolkit side on the GUI thread (the toolkit may still deliver
 //    events to it); then it forgets its pointer. The toolkit widget itself belongs to its toolkit parent and
 //    is not deleted, unless it has none left (it was never placed): then nothing else could ever free it.
 //
-// A complete widget, in short (the toolkit side is a QPushButton subclass with an _owner pointer that
-// detach() sets to null, and sizeHint() returning preferredSizeOr(QPushButton::sizeHint())):
+// A complete widget, in short, as GButton is written (the toolkit side is a QPushButton subclass with an
+// _owner pointer that detach() sets to null, and sizeHint() returning
+// preferredSizeOr(QPushButton::sizeHint())):
 //
 //   GButton::GButton(const std::string& text, QWidget* parent) {
 //       GThread::runOnQtGuiThread([this, parent]() {
@@ -51,11 +56,40 @@
 //   }
 //   GButton::~GButton() { releaseToolkitWidget(); _iqpushbutton = nullptr; }
 //   void GButton::setText(const std::string& text) {
-//       if (getText() == text) return;
-//       { QWriteLocker locker(lock()); _text = text; }
-//       changeToolkitWidget([this, text]() { _iqpushbutton->setText(QString::fromStdString(text)); });
+//       if (text != getText()) {
+//           changeToolkitWidget([this, &text]() {
+//               _iqpushbutton->setText(QString::fromStdString(text));
+//               QWriteLocker locker(lock());
+//               _text = _iqpushbutton->text().toStdString();  // as the toolkit keeps it
+//           });
+//       }
+//       setActionCommand(text);
 //   }
 //   std::string GButton::getText() const { QReadLocker locker(lock()); return _text; }
+//
+// Where a widget departs from these rules, and why (each says so at its own class too):
+// - GTextArea keeps no copy of its text (rule 5): copying the document after every change would make each
+//   append cost as much as the whole document, so its getters read the toolkit document on the GUI thread
+//   (at once there, else waiting for it). Its appends are handed over and waited for as every call is, but
+//   their text waits on the GUI side and goes into the document in edits of at most 500, one layout, scroll
+//   and paint an edit, each append still firing its own "textchange" in order; every other operation first
+//   puts the waiting appends in, so it sees every append called before it.
+// - GBrowserPane keeps a copy of its HTML: that is rule 5's mirror itself, refreshed on the GUI thread after
+//   each change; it is affordable because a pane changes a whole page at a time, not a line at a time.
+// - GCanvas guards its pixel image and shapes with a lock of its own, a shared mutex rather than the
+//   interactor's recursive lock: they change only on the GUI thread, which reads them unlocked and nests its
+//   write steps, while other threads read under the shared side, so a resize reported inside a write step
+//   cannot deadlock and a pixel costs no recursive lock. Its pixel writes hand off without the mirror
+//   refresh (rule 4) and check their point against an atomic copy of the mirrored size.
+// - GTable's cell writes skip the mirror refresh too (rule 4): a cell changes neither size nor font.
+// - GWindow is no interactor and has no interactor lock: its getters read a copy of its state (position,
+//   size, visibility, window state, title) under a mutex of its own, which its toolkit side refreshes whole
+//   before and after every move, resize, show, hide, state or title change. The mutex is held only for that
+//   copy, never across a hand-off or while a listener runs.
+// - The console, as its text area's owner, edits that area's toolkit document directly on the GUI thread
+//   (output inserted before the typed line in one edit block, the input run's own format, the cursor kept in
+//   the input area), always through GConsoleWindow::directTextAreaEditor(), instead of through the area's
+//   own operations.
 
 #include <atomic>
 #include <functional>

@@ -22,6 +22,21 @@ void fireWhenTaken(GInteractor* owner, ToolkitEvent* event, EventType eventType,
     owner->fireGEvent(event, eventType, eventName, details...);
 }
 
+// Offers the event to the owner's listener, accepted: a listener that ignores it keeps the toolkit's own
+// handling from running.
+template <typename ToolkitEvent, typename... Details>
+bool takenByListener(GInteractor* owner, ToolkitEvent* event, EventType eventType,
+                     const std::string& eventName, const std::string& handlerName,
+                     const Details&... details) {
+    require::nonNull(event, handlerName, "event");
+    if (owner == nullptr || !owner->isAcceptingEvent(eventName)) {
+        return false;
+    }
+    event->accept();
+    owner->fireGEvent(event, eventType, eventName, details...);
+    return !event->isAccepted();
+}
+
 }  // namespace
 
 namespace widgetevents {
@@ -58,24 +73,12 @@ void fireChange(GInteractor* owner) {
 
 bool keyTakenByListener(GInteractor* owner, QKeyEvent* event, EventType eventType,
                         const std::string& eventName, const std::string& handlerName) {
-    require::nonNull(event, handlerName, "event");
-    if (owner == nullptr || !owner->isAcceptingEvent(eventName)) {
-        return false;
-    }
-    event->accept();
-    owner->fireGEvent(event, eventType, eventName);
-    return !event->isAccepted();
+    return takenByListener(owner, event, eventType, eventName, handlerName);
 }
 
 bool mouseTakenByListener(GInteractor* owner, QMouseEvent* event, EventType eventType,
                           const std::string& eventName, const std::string& handlerName) {
-    require::nonNull(event, handlerName, "event");
-    if (owner == nullptr || !owner->isAcceptingEvent(eventName)) {
-        return false;
-    }
-    event->accept();
-    owner->fireGEvent(event, eventType, eventName, "");
-    return !event->isAccepted();
+    return takenByListener(owner, event, eventType, eventName, handlerName, std::string());
 }
 
 void fireDoubleClick(GInteractor* owner, const QMouseEvent* event) {

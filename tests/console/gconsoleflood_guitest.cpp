@@ -6,6 +6,9 @@
 #include "childprocess.h"
 #include "guitest.h"
 
+#include <QFontMetricsF>
+#include <QScrollBar>
+
 #include <algorithm>
 #include <climits>
 #include <iostream>
@@ -26,30 +29,27 @@ std::string progressUpdate(int step) {
     return "\r" + std::to_string(step % 1000) + "%";
 }
 
-// About 1 MB, 200,000 lines on screen. Past roughly 380,000 short paragraphs the toolkit's own document
-// layout slows by orders of magnitude (a bare text edit does the same), so a larger flood would measure
-// the toolkit, not the console.
-constexpr int kProgressSteps = 200000;
+// The toolkit's layout keeps no pages and marks that with a page height of 8,388,607 pixels; a flood of
+// short lines that goes in a large batch at a time across that height can make the layout run forever.
+// Enough updates for their lines to pass it by a good part of a million pixels, whatever the font's height.
+int progressStepsPastTheLayoutMark() {
+    const double lineHeight = guitest::onGui([] { return QFontMetricsF(editor()->font()).lineSpacing(); });
+    return static_cast<int>(9200000 / lineHeight);
+}
 
-}  // namespace
-
-TEST(ConsoleFloodChild, DISABLED_CarriageReturnProgress) {
-    console()->setEcho(false);
-    std::string expected;
-    for (int step = 0; step < kProgressSteps; step++) {
-        const std::string update = progressUpdate(step);
-        std::cout << update << std::flush;
-        expected += update;
-    }
-    std::cout << "\rdone" << std::endl;
-    expected += "\rdone\n";
-    for (char& c : expected) {
+// The updates as they show: each carriage return a line end.
+std::string shownForm(std::string printed) {
+    for (char& c : printed) {
         if (c == '\r') {
             c = '\n';
         }
     }
-    // Every update is on screen, each on a line of its own. (Compared whole: a line-by-line report of
-    // two texts of 150,000 lines would take more memory than the machine has.)
+    return printed;
+}
+
+// Every update is on screen, each on a line of its own, and the view is at the end. (Compared whole: a
+// line-by-line report of two texts of 400,000 lines would take more memory than the machine has.)
+void expectShown(const std::string& expected) {
     // Shown a time slice at a time: until then the document holds a part of it.
     const int expectedLength = static_cast<int>(expected.size());
     ASSERT_TRUE(guitest::waitUntil(
@@ -57,7 +57,7 @@ TEST(ConsoleFloodChild, DISABLED_CarriageReturnProgress) {
             return guitest::onGui([] { return editor()->document()->characterCount() - 1; }) >=
                    expectedLength;
         },
-        60000));
+        80000));
     const std::string shown = documentText();
     const auto mismatch = std::mismatch(shown.begin(), shown.end(), expected.begin(), expected.end());
     EXPECT_TRUE(shown == expected) << "shown " << shown.size() << " bytes, expected " << expected.size()
@@ -65,11 +65,52 @@ TEST(ConsoleFloodChild, DISABLED_CarriageReturnProgress) {
                                    << shown.substr(static_cast<std::size_t>(mismatch.first - shown.begin()),
                                                    40)
                                    << "\"";
+    EXPECT_TRUE(guitest::onGui([] {
+        const QScrollBar* bar = editor()->verticalScrollBar();
+        return bar->value() == bar->maximum();
+    }));
 }
 
-TEST(ConsoleFlood, CarriageReturnProgressCostsNoMoreThanTheTextItShows) {
+}  // namespace
+
+// Each update a write of its own through the standard output, as a program prints its progress.
+TEST(ConsoleFloodChild, DISABLED_CarriageReturnProgressUpdateByUpdate) {
+    console()->setEcho(false);
+    const int steps = progressStepsPastTheLayoutMark();
+    std::string printed;
+    for (int step = 0; step < steps; step++) {
+        const std::string update = progressUpdate(step);
+        std::cout << update << std::flush;
+        printed += update;
+    }
+    std::cout << "\rdone" << std::endl;
+    printed += "\rdone\n";
+    expectShown(shownForm(printed));
+}
+
+// All the updates in one print: one piece, shown in one batch.
+TEST(ConsoleFloodChild, DISABLED_CarriageReturnProgressInOnePrint) {
+    console()->setEcho(false);
+    const int steps = progressStepsPastTheLayoutMark();
+    std::string printed;
+    for (int step = 0; step < steps; step++) {
+        printed += progressUpdate(step);
+    }
+    printed += "\rdone\n";
+    console()->print(printed);
+    expectShown(shownForm(printed));
+}
+
+// One child a case, each under the harness's own time limit.
+class ConsoleFlood : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleFlood, CarriageReturnProgressCostsNoMoreThanTheTextItShows) {
     const ChildOutcome outcome =
-        runFloodChild("ConsoleFloodChild.DISABLED_CarriageReturnProgress", std::chrono::seconds(90));
+        runFloodChild(std::string("ConsoleFloodChild.DISABLED_CarriageReturnProgress") + GetParam(),
+                      std::chrono::seconds(90));
     EXPECT_EQ(outcome.signal, 0) << "killed: the progress output did not get through in time";
     EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ConsoleFlood, ::testing::Values("UpdateByUpdate", "InOnePrint"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
