@@ -190,7 +190,7 @@ void GWindow::close() {
 }
 
 GWindow::CloseOperation GWindow::getCloseOperation() const {
-    return static_cast<CloseOperation>(_closeOperation);
+    return static_cast<CloseOperation>(_closeOperation.load());
 }
 
 void GWindow::setCloseOperation(CloseOperation op) {
