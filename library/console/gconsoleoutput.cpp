@@ -44,6 +44,14 @@ constexpr auto LONGEST_HOLD = std::chrono::milliseconds(250);
 // of at most this estimated height; a 32 KB batch of "42%" lines is 8,192 lines, some 200,000 pixels.
 constexpr qreal EDIT_BLOCK_PIXELS = 16384;
 
+// The height of output the window holds. Past about 33.4 million pixels the toolkit's layout of any further
+// change never ends, and well before it (above some 20 million) the scroll bar's range is lost, so the view
+// can no longer follow the end: the window stops taking output at this height and says so once, in a line of
+// its own. Everything printed still goes to the transcript and, with echo on, to the real stream.
+constexpr qreal WINDOW_FULL_PIXELS = 16000000;
+const char* const WINDOW_FULL_NOTICE =
+    "[The console window is full: what is printed from here on is not shown in it]\n";
+
 // Inserts the text in the format, its stretches of whole lines that are plain ASCII with the toolkit's
 // no-shaping hint. Shaping a paragraph of a million characters is most of what laying it out costs, and
 // ASCII is drawn the same without it; combining marks, Hebrew and Arabic are not, so a line holding any
@@ -311,6 +319,9 @@ void GConsoleWindow::showPendingOutput(bool everything) {
 }
 
 void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
+    if (_windowFull) {
+        return;
+    }
     QTextEdit* edit = directTextAreaEditor();
     QTextDocument* document = edit->document();
     const QTextCharFormat output = formatOf(getOutputColor(), false);
@@ -352,7 +363,16 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
                 cursor.beginEditBlock();
                 chunkStart = lineStart;
                 blockHeight = 0;
+                // Laid out now that the block has ended, so the document knows its height.
+                if (document->size().height() >= WINDOW_FULL_PIXELS) {
+                    _windowFull = true;
+                    break;
+                }
             }
+        }
+        if (_windowFull) {
+            run.clear();
+            return;
         }
         // The unfinished line takes its room in the block as well.
         blockHeight += lineHeight * std::floor((length - lineStart) / charactersPerRow);
@@ -364,6 +384,9 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces) {
         if (piece.kind != runKind) {
             insertRun();
+            if (_windowFull) {
+                break;
+            }
             runKind = piece.kind;
         }
         const QByteArray bytes =
@@ -380,7 +403,19 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
                 break;
         }
     }
-    insertRun();
+    if (!_windowFull) {
+        insertRun();
+    }
+    if (!_windowFull && document->size().height() >= WINDOW_FULL_PIXELS) {
+        _windowFull = true;
+    }
+    if (_windowFull) {
+        // On a line of its own, in the error colour, however the last output ended.
+        if (!cursor.atBlockStart()) {
+            cursor.insertText("\n", error);
+        }
+        cursor.insertText(WINDOW_FULL_NOTICE, error);
+    }
     cursor.endEditBlock();
 }
 
@@ -406,6 +441,7 @@ void GConsoleWindow::clearConsole() {
     waitUntilOutputIsShown();
     GThread::runOnQtGuiThread([this]() {
         directTextAreaEditor()->clear();
+        _windowFull = false;
         reshowUserInput();  // the line being typed stays on screen
     });
 }

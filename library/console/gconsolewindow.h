@@ -293,6 +293,7 @@ private:
     bool _afterCarriageReturn[2] = {};      // under _outputMutex: output, error
     bool _showing = false;                  // GUI thread only: a show is under way (no re-entry)
     bool _holdTimerStarted = false;         // GUI thread only: a show at the end of the hold is due
+    bool _windowFull = false;               // GUI thread only: output is no longer put in the window
     // GUI thread only: since when a long unfinished line has been held back.
     std::optional<std::chrono::steady_clock::time_point> _holdingSince;
     std::unique_ptr<QTextDecoder> _outputDecoder;  // GUI thread only: pieces may split a character

@@ -10,6 +10,7 @@
 #include "tempfolder.h"
 
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QTimer>
 
@@ -257,6 +258,37 @@ TEST(ConsoleWindow, ClearingEmptiesTheTextOnlyWhenEnabled) {
     std::cout << "kept" << std::endl;
     clearConsole();  // from the program thread
     EXPECT_EQ(documentText(), "kept\n" + banner + "typed");
+}
+
+// Past a height of output the toolkit's layout of a further change never ends: the window stops short of it
+// with one notice, while the transcript keeps everything, and a clear makes room again. A large font makes
+// the height with few lines, however tall the machine's font draws them.
+TEST(ConsoleWindow, AFullWindowSaysSoOnceAndTheTranscriptKeepsEverything) {
+    const std::string notice =
+        "[The console window is full: what is printed from here on is not shown in it]";
+    console()->setEcho(false);
+    console()->setFont("Monospace-300");
+    const double lineHeight = guitest::onGui([] { return QFontMetricsF(editor()->font()).lineSpacing(); });
+    ASSERT_GT(lineHeight, 100);
+    const int lines = static_cast<int>(16000000 / lineHeight) + 2000;
+    std::string flood;
+    for (int i = 0; i < lines; i++) {
+        flood += "x\n";
+    }
+    std::cout << flood << "after the flood" << std::flush;
+    std::cout << "\nlast line" << std::endl;
+    const std::string shown = documentText();
+    const size_t at = shown.find(notice);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(shown.find(notice, at + 1), std::string::npos);
+    EXPECT_EQ(shown.substr(at), notice + "\n");
+    EXPECT_EQ(shown.find("after the flood"), std::string::npos);
+    EXPECT_LT(guitest::onGui([] { return editor()->document()->size().height(); }), 16100000);
+    EXPECT_EQ(console()->getAllOutput(), flood + "after the flood\nlast line\n");
+
+    clearConsole();
+    std::cout << "room again" << std::endl;
+    EXPECT_EQ(documentText(), "room again\n");
 }
 
 class ConsoleScripts : public TempFolderTest {};
