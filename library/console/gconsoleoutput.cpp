@@ -3,6 +3,7 @@
 #include "gconsolewindow.h"
 
 #include "gconsolewindow_internal.h"
+#include "textlayoutlimits_internal.h"
 #include "gtextarea.h"
 #include "gthread.h"
 
@@ -23,6 +24,7 @@
 #include <string>
 
 using veltramlib::consolewindow::formatOf;
+namespace textlayoutlimits = veltramlib::textlayoutlimits;
 
 namespace {
 
@@ -37,18 +39,9 @@ constexpr auto SHOW_TIME_SLICE = std::chrono::milliseconds(20);
 // A line longer than this that is still being printed waits for its end, but no longer than the hold.
 constexpr std::size_t LONG_LINE_BYTES = 16 * 1024;
 constexpr auto LONGEST_HOLD = std::chrono::milliseconds(250);
-// The toolkit's text layout keeps no pages, and marks that with a page height of 8,388,607 pixels: a change
-// that lays out tens of thousands of pixels of new lines across that height (or a multiple of it) can make
-// its page-break loop run forever. Changes of some 24,000 pixels went across it, and its multiples up to the
-// toolkit's limit of 33 million pixels, every time they were measured, so the output goes in in edit blocks
-// of at most this estimated height; a 32 KB batch of "42%" lines is 8,192 lines, some 200,000 pixels.
-constexpr qreal EDIT_BLOCK_PIXELS = 16384;
-
-// The height of output the window holds. Past about 33.4 million pixels the toolkit's layout of any further
-// change never ends, and well before it (above some 20 million) the scroll bar's range is lost, so the view
-// can no longer follow the end: the window stops taking output at this height and says so once, in a line of
-// its own. Everything printed still goes to the transcript and, with echo on, to the real stream.
-constexpr qreal WINDOW_FULL_PIXELS = 16000000;
+// Output goes into the window in edit blocks of bounded height (a 32 KB batch of "42%" lines is 8,192 lines,
+// some 200,000 pixels) until the window is full; then this line says so, and what is printed after it still
+// goes to the transcript and, with echo on, to the real stream.
 const char* const WINDOW_FULL_NOTICE =
     "[The console window is full: what is printed from here on is not shown in it]\n";
 
@@ -357,14 +350,14 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
             }
             blockHeight += lineHeight * (1 + std::floor((i - lineStart) / charactersPerRow));
             lineStart = i + 1;
-            if (blockHeight >= EDIT_BLOCK_PIXELS) {
+            if (blockHeight >= textlayoutlimits::EDIT_BLOCK_PIXELS) {
                 insertWithAsciiHint(cursor, run.mid(chunkStart, lineStart - chunkStart), format);
                 cursor.endEditBlock();
                 cursor.beginEditBlock();
                 chunkStart = lineStart;
                 blockHeight = 0;
                 // Laid out now that the block has ended, so the document knows its height.
-                if (document->size().height() >= WINDOW_FULL_PIXELS) {
+                if (textlayoutlimits::isFull(document)) {
                     _windowFull = true;
                     break;
                 }
@@ -406,7 +399,7 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     if (!_windowFull) {
         insertRun();
     }
-    if (!_windowFull && document->size().height() >= WINDOW_FULL_PIXELS) {
+    if (!_windowFull && textlayoutlimits::isFull(document)) {
         _windowFull = true;
     }
     if (_windowFull) {
