@@ -9,8 +9,10 @@
 #include "gwindow.h"
 #include "stringlib.h"
 #include "stringutils.h"
+#include "textlayoutlimits_internal.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QObject>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,8 @@ const std::string GDiffGui::COLOR_STUDENT_DARK_MODE = "#f47862";
 const std::string GDiffGui::COLOR_LINE_NUMBERS = "#888888";
 const std::string GDiffGui::COLOR_LINE_NUMBERS_DARK_MODE = "#aaaaaa";
 const bool GDiffGui::LINE_NUMBERS = true;
+
+namespace textlayoutlimits = veltramlib::textlayoutlimits;
 
 namespace {
 
@@ -90,9 +95,10 @@ std::vector<Run> reportRuns(const std::string& diffs) {
     return runs;
 }
 
-// Appends up to count runs from the given one on at the end of the area in one edit block (the document is
-// laid out once, when the block ends, not once per run); returns the first run not yet in. The area's own
-// cursor, and so what it shows, stays where it is: at the top of a new area. GUI thread.
+// Appends up to count runs from the given one on at the end of the area, in edit blocks of at most
+// EDIT_BLOCK_PIXELS of lines (the areas do not wrap), each laid out once, when it ends; returns the first run
+// not yet in. Once the area is full, a last line says how many lines are left out, and every run counts as
+// in. The area's own cursor, and so what it shows, stays where it is: at the top of a new area. GUI thread.
 std::size_t appendRuns(GTextArea* textArea, const std::vector<Run>& runs, std::size_t from,
                        std::size_t count) {
     const QTextCharFormat formats[] = {
@@ -103,15 +109,47 @@ std::size_t appendRuns(GTextArea* textArea, const std::vector<Run>& runs, std::s
             GWindow::chooseLightDarkModeColor(GDiffGui::COLOR_EXPECTED, GDiffGui::COLOR_EXPECTED_DARK_MODE)),
         colored(
             GWindow::chooseLightDarkModeColor(GDiffGui::COLOR_STUDENT, GDiffGui::COLOR_STUDENT_DARK_MODE))};
+    QTextEdit* edit = editorOf(textArea);
+    QTextDocument* document = edit->document();
+    if (textlayoutlimits::isFull(document)) {
+        return runs.size();  // its last line already says what is left out
+    }
+    const qreal lineHeight = QFontMetricsF(edit->font()).lineSpacing();
     const std::size_t end = std::min(runs.size(), from + count);
-    QTextCursor cursor(editorOf(textArea)->document());
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    for (std::size_t next = from; next < end; next++) {
-        cursor.insertText(runs[next].text, formats[static_cast<int>(runs[next].role)]);
+    qreal blockHeight = 0;
+    bool full = false;
+    std::size_t next = from;
+    while (next < end && !full) {
+        const Run& run = runs[next++];
+        cursor.insertText(run.text, formats[static_cast<int>(run.role)]);
+        if (!run.text.endsWith('\n')) {
+            continue;
+        }
+        blockHeight += lineHeight;
+        if (blockHeight >= textlayoutlimits::EDIT_BLOCK_PIXELS) {
+            cursor.endEditBlock();
+            full = textlayoutlimits::isFull(document);
+            cursor.beginEditBlock();
+            blockHeight = 0;
+        }
     }
     cursor.endEditBlock();
-    return end;
+    if (!full && !textlayoutlimits::isFull(document)) {
+        return next;
+    }
+    long long linesLeft = 0;
+    for (std::size_t i = next; i < runs.size(); i++) {
+        linesLeft += runs[i].text.endsWith('\n') ? 1 : 0;
+    }
+    if (linesLeft > 0) {
+        cursor.insertText(QString::fromStdString("[" + std::to_string(linesLeft) +
+                                                 " more lines are not shown: the window holds no more]\n"),
+                          formats[static_cast<int>(Role::TEXT)]);
+    }
+    return runs.size();
 }
 
 void appendAllRuns(GTextArea* textArea, const std::vector<Run>& runs) {

@@ -1,6 +1,7 @@
 #pragma once
 // How much text the toolkit's text layout takes in one change and in all before it misbehaves, for the
-// console's window, which fills its text area itself. Library sources of the console only.
+// console's window and the comparison window, which fill their text areas themselves. Library sources of
+// the console only.
 
 #include <QTextDocument>
 #include <QtGlobal>

@@ -2,10 +2,13 @@
 
 #include "gdiffgui.h"
 
+#include "consolesettings.h"
 #include "guitest.h"
 #include "gwindow.h"
+#include "stringlib.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,4 +249,39 @@ TEST(GDiffGui, ALargeTextGoesInWholeAPartAtATimeAndTheTopStaysInView) {
     for (QTextEdit* area : {diff.left, diff.right, diff.bottom}) {
         EXPECT_EQ(guitest::onGui([&] { return area->verticalScrollBar()->value(); }), 0);
     }
+}
+
+// Past a height of lines the toolkit's layout of a further change never ends: an area stops short of it, with
+// a last line that counts what it leaves out. A large font makes the height with few lines, however tall the
+// machine's font draws them.
+TEST(GDiffGui, AnAreaFullOfLinesSaysHowManyItLeavesOut) {
+    setConsoleFont("Monospace-300");
+    const int lines = 162000;  // 16 million pixels at the 100 or more of a 300-point line
+    std::string expected;
+    for (int i = 0; i < lines; i++) {
+        expected += "x\n";
+    }
+    const DiffWindow diff =
+        openDiff(expected, expected.substr(0, expected.size() - 2) + "the last differs\n");
+    ASSERT_NE(diff.left, nullptr);
+    ASSERT_GT(guitest::onGui([&] { return QFontMetricsF(diff.left->font()).lineSpacing(); }), 100);
+    const std::string notice = " more lines are not shown: the window holds no more]\n";
+    auto full = [&] {
+        return endsWith(plainText(diff.left), notice) && endsWith(plainText(diff.right), notice);
+    };
+    ASSERT_TRUE(guitest::waitUntil(full, 120000));
+    // Every line is either shown or counted: the title and the numbered lines.
+    for (QTextEdit* area : {diff.left, diff.right}) {
+        SCOPED_TRACE(area == diff.left ? "left" : "right");
+        const std::string text = plainText(area);
+        const size_t open = text.rfind('[');
+        ASSERT_NE(open, std::string::npos);
+        const long long shown = std::count(text.begin(), text.begin() + static_cast<long>(open), '\n');
+        const long long left = std::stoll(text.substr(open + 1));
+        EXPECT_EQ(shown + left, lines + 1);
+        EXPECT_LT(guitest::onGui([&] { return area->document()->size().height(); }), 16100000);
+    }
+    // The report is short and whole.
+    EXPECT_TRUE(guitest::waitUntil(
+        [&] { return endsWith(plainText(diff.bottom), "STUDENT  > the last differs\n"); }, 120000));
 }
