@@ -333,10 +333,8 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
     qreal blockHeight = 0;
     QString run;
     PieceKind runKind = PieceKind::OUTPUT;
+    // Inserts the run gathered so far; false once the window is full, when the rest is left out.
     auto insertRun = [&]() {
-        if (run.isEmpty()) {
-            return;
-        }
         const QTextCharFormat& format = runKind == PieceKind::ERROR    ? error
                                         : runKind == PieceKind::OUTPUT ? output
                                                                        : input;
@@ -358,14 +356,9 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
                 blockHeight = 0;
                 // Laid out now that the block has ended, so the document knows its height.
                 if (textlayoutlimits::isFull(document)) {
-                    _windowFull = true;
-                    break;
+                    return false;
                 }
             }
-        }
-        if (_windowFull) {
-            run.clear();
-            return;
         }
         // The unfinished line takes its room in the block as well.
         blockHeight += lineHeight * std::floor((length - lineStart) / charactersPerRow);
@@ -373,11 +366,13 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
             insertWithAsciiHint(cursor, chunkStart == 0 ? run : run.mid(chunkStart), format);
         }
         run.clear();
+        return true;
     };
+    bool takesMore = true;
     for (const Piece& piece : pieces) {
         if (piece.kind != runKind) {
-            insertRun();
-            if (_windowFull) {
+            takesMore = insertRun();
+            if (!takesMore) {
                 break;
             }
             runKind = piece.kind;
@@ -396,13 +391,9 @@ void GConsoleWindow::appendPieces(const std::vector<Piece>& pieces) {
                 break;
         }
     }
-    if (!_windowFull) {
-        insertRun();
-    }
-    if (!_windowFull && textlayoutlimits::isFull(document)) {
+    takesMore = takesMore && insertRun() && !textlayoutlimits::isFull(document);
+    if (!takesMore) {
         _windowFull = true;
-    }
-    if (_windowFull) {
         // On a line of its own, in the error colour, however the last output ended.
         if (!cursor.atBlockStart()) {
             cursor.insertText("\n", error);
